@@ -1,0 +1,65 @@
+#include "platform/audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+    return cache;
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string path, std::unique_ptr<Impl> impl)
+    : _path(std::move(path)), _name(NameOf(_path)), _impl(std::move(impl)) {}
+
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto clip = it->second.lock()) return clip;
+
+    AudioSystem::Init();
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        Log::Error("Sound " + path + " cannot be opened: " + SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (AudioSystem::IsSilent()) {
+        SDL_RWclose(file);  // nothing will be heard; that it exists is enough
+    } else {
+        impl->chunk = Mix_LoadWAV_RW(file, 1);
+        if (!impl->chunk) {
+            Log::Error("Sound " + path + " cannot be decoded (WAV and OGG are supported): " + Mix_GetError());
+            return nullptr;
+        }
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(path, std::move(impl)));
+    cache[path] = clip;
+    return clip;
+}
+
+double AudioClip::Seconds() const {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!_impl->chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0.0;
+    double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    return static_cast<double>(_impl->chunk->alen) / bytesPerFrame / static_cast<double>(frequency);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// A sound (WAV or OGG) loaded into memory, shared by every source that plays it.
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class AudioClip {
+public:
+    // Loads `path` through SDL's file layer (Android assets work); the same path gives the
+    // same clip while it lives. A missing or undecodable file is logged and gives null.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+
+    const std::string& Name() const { return _name; }  // file name without folder and extension
+    const std::string& Path() const { return _path; }
+    double Seconds() const;                            // length, 0 when silent
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+private:
+    friend class AudioVoice;
+    struct Impl;  // the decoded samples; no chunk when silent
+    AudioClip(std::string path, std::unique_ptr<Impl> impl);
+    std::string _path;
+    std::string _name;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The sound device over SDL2_mixer. Opened on first use; when it cannot be opened (no
+// sound device) that is logged once and everything plays silently, events included.
+
+namespace platform {
+
+class AudioSystem {
+public:
+    // Opens the mixer if not yet tried; true when sound is audible.
+    static bool Init();
+    // Stops every sound and closes the mixer (clips already loaded stay valid but silent).
+    static void Shutdown();
+    // True after a failed Init: sounds are accepted and reported, but not heard.
+    static bool IsSilent();
+    // Mixer channel count, raised on demand when every channel is busy.
+    static int ChannelCount();
+};
+
+}  // namespace platform

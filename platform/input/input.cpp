@@ -1,0 +1,168 @@
+#include "platform/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <set>
+
+#include <glm/geometric.hpp>
+
+#include "platform/input/tap_rule.h"
+#include "platform/services/device.h"
+
+namespace platform {
+namespace {
+struct State {
+    double now = 0.0;
+    std::vector<Finger> fingers;
+    std::function<bool(const Finger&)> pressHook;
+    std::set<std::string> keysHeld, keysDown, keysUp;
+    bool buttonsHeld[3] = {}, buttonsDown[3] = {};
+    glm::vec2 mouse{0.0f};
+    std::string text;
+    long long nextPointerId = 1;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::string KeyName(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// The finger that `id` currently holds down, if any (a released one may share the id this frame).
+Finger* DownFinger(long long id) {
+    for (Finger& f : S().fingers)
+        if (f.PointerId() == id && f.IsDown()) return &f;
+    return nullptr;
+}
+
+int LowestFreeIndex() {
+    for (int index = 0;; ++index) {
+        bool taken = std::any_of(S().fingers.begin(), S().fingers.end(),
+                                 [index](const Finger& f) { return f.Index() == index; });
+        if (!taken) return index;
+    }
+}
+}  // namespace
+
+void Input::BeginFrame(double realTime) {
+    State& s = S();
+    s.now = realTime;
+    std::erase_if(s.fingers, [](const Finger& f) { return f._released; });
+    for (Finger& f : s.fingers) {
+        f._lastPosition = f._position;
+        f._pressed = false;
+        f._age = realTime - f._pressTime;
+    }
+    s.keysDown.clear();
+    s.keysUp.clear();
+    for (bool& b : s.buttonsDown) b = false;
+    s.text.clear();
+}
+
+double Input::FrameTime() { return S().now; }
+
+void Input::Reset() { S() = State{}; }
+
+void Input::FeedPointer(long long id, float x, float y, bool down) {
+    State& s = S();
+    glm::vec2 at(x, y);
+    Finger* finger = DownFinger(id);
+    if (!finger) {
+        if (!down) return;  // a release we never saw go down
+        Finger f;
+        f._index = LowestFreeIndex();
+        f._pointerId = id;
+        f._position = f._startPosition = f._lastPosition = at;
+        f._pressTime = s.now;
+        f._pressed = true;
+        s.fingers.push_back(f);
+        Finger& added = s.fingers.back();
+        if (s.pressHook && s.pressHook(added)) added._startedOverInterface = true;
+        return;
+    }
+    finger->_position = at;
+    finger->_maxTravel = std::max(finger->_maxTravel, glm::distance(at, finger->_startPosition));
+    if (!down) {
+        finger->_released = true;
+        finger->_age = s.now - finger->_pressTime;
+        finger->_tapped = IsTap(finger->_age, finger->_maxTravel, TapMaxTravelPixels());
+    }
+}
+
+void Input::FeedKey(std::string_view name, bool down) {
+    State& s = S();
+    std::string key = KeyName(name);
+    if (key.empty()) return;
+    if (down) {
+        if (s.keysHeld.insert(key).second) s.keysDown.insert(key);
+    } else if (s.keysHeld.erase(key) > 0) {
+        s.keysUp.insert(key);
+    }
+}
+
+void Input::FeedMouseButton(MouseButton button, bool down, float x, float y) {
+    State& s = S();
+    auto i = static_cast<int>(button);
+    s.mouse = {x, y};
+    if (down && !s.buttonsHeld[i]) s.buttonsDown[i] = true;
+    s.buttonsHeld[i] = down;
+    if (button == MouseButton::Left) FeedPointer(kMousePointerId, x, y, down);
+}
+
+void Input::FeedMouseMove(float x, float y) {
+    S().mouse = {x, y};
+    if (DownFinger(kMousePointerId)) FeedPointer(kMousePointerId, x, y, true);
+}
+
+void Input::FeedText(std::string_view utf8) { S().text += utf8; }
+
+long long Input::NewPointerId() { return S().nextPointerId++; }
+
+const std::vector<Finger>& Input::Fingers() { return S().fingers; }
+
+std::vector<const Finger*> Input::GetFingers(bool ignoreStartedOverInterface) {
+    std::vector<const Finger*> out;
+    for (const Finger& f : S().fingers)
+        if (!(ignoreStartedOverInterface && f._startedOverInterface)) out.push_back(&f);
+    return out;
+}
+
+const Finger* Input::FindFinger(int index) {
+    for (const Finger& f : S().fingers)
+        if (f._index == index) return &f;
+    return nullptr;
+}
+
+void Input::SetPressHook(std::function<bool(const Finger&)> hook) { S().pressHook = std::move(hook); }
+
+void Input::MarkStartedOverInterface(int fingerIndex) {
+    for (Finger& f : S().fingers)
+        if (f._index == fingerIndex) f._startedOverInterface = true;
+}
+
+float Input::TapMaxTravelPixels() {
+    return platform::TapMaxTravelPixels(Device::ScreenWidth(), Device::ScreenHeight(), Device::ScreenDpi());
+}
+
+bool Input::GetKeyDown(std::string_view name) { return S().keysDown.contains(KeyName(name)); }
+bool Input::GetKey(std::string_view name) { return S().keysHeld.contains(KeyName(name)); }
+bool Input::GetKeyUp(std::string_view name) { return S().keysUp.contains(KeyName(name)); }
+bool Input::GetMouseButtonDown(MouseButton b) { return S().buttonsDown[static_cast<int>(b)]; }
+bool Input::GetMouseButton(MouseButton b) { return S().buttonsHeld[static_cast<int>(b)]; }
+glm::vec2 Input::MousePosition() { return S().mouse; }
+const std::string& Input::Text() { return S().text; }
+
+void Input::SetTextInputActive(bool active) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (active) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/input/input_script.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+
+namespace platform {
+namespace {
+InputScript::ObjectResolver g_resolver;
+
+using nlohmann::json;
+
+glm::vec2 ToPixels(glm::vec2 fraction) {
+    return {fraction.x * static_cast<float>(Device::ScreenWidth()), fraction.y * static_cast<float>(Device::ScreenHeight())};
+}
+
+// A point written as [x, y], both fractions of the screen.
+bool ReadPoint(const json& value, glm::vec2* point) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    double x = value[0].get<double>(), y = value[1].get<double>();
+    if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return false;
+    *point = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+bool ReadText(const std::string& path, std::string* text) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    Sint64 size = SDL_RWsize(file);
+    text->assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    size_t read = size > 0 ? SDL_RWread(file, text->data(), 1, text->size()) : 0;
+    SDL_RWclose(file);
+    return size >= 0 && read == text->size();
+}
+}  // namespace
+
+void InputScript::SetObjectResolver(ObjectResolver resolver) { g_resolver = std::move(resolver); }
+
+bool InputScript::Load(const std::string& path) {
+    std::string text;
+    if (!ReadText(path, &text)) {
+        Log::Error("Input script " + path + " cannot be read: " + SDL_GetError());
+        return false;
+    }
+    return Parse(text, path);
+}
+
+bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) {
+    std::string source(sourceName);
+    auto fail = [&](const std::string& what) {
+        Log::Error("Input script " + source + ": " + what + "; the script is not used");
+        return false;
+    };
+    json root = json::parse(jsonText, nullptr, false);
+    if (root.is_discarded()) return fail("not valid JSON");
+    if (!root.is_array()) return fail("must be a JSON array of actions");
+
+    static const char* const kKinds[] = {"tap", "drag", "key", "mouse", "press"};
+    std::vector<Action> actions;
+    for (size_t i = 0; i < root.size(); ++i) {
+        const json& e = root[i];
+        std::string where = "entry [" + std::to_string(i) + "]";
+        if (!e.is_object()) return fail(where + " is not an object");
+        if (!e.contains("at") || !e["at"].is_number() || !std::isfinite(e["at"].get<double>()) || e["at"].get<double>() < 0.0)
+            return fail(where + " needs \"at\": seconds since start, 0 or more");
+        Action a;
+        a.at = e["at"].get<double>();
+        a.entry = i;
+        const char* kind = nullptr;
+        for (size_t k = 0; k < std::size(kKinds); ++k) {
+            if (!e.contains(kKinds[k])) continue;
+            if (kind) return fail(where + " has both \"" + kind + "\" and \"" + kKinds[k] + "\"; give one action per entry");
+            kind = kKinds[k];
+            a.kind = static_cast<Kind>(k);
+        }
+        if (!kind) return fail(where + " has no action: give one of \"tap\", \"drag\", \"key\", \"mouse\", \"press\"");
+        for (auto& [key, value] : e.items()) {
+            bool known = key == "at" || key == kind || (key == "duration" && a.kind == Kind::Drag) ||
+                         (key == "position" && a.kind == Kind::Mouse);
+            if (!known) return fail(where + " has \"" + key + "\", which a \"" + kind + "\" action does not take");
+        }
+        const json& v = e[kind];
+        switch (a.kind) {
+            case Kind::Tap:
+                if (!ReadPoint(v, &a.from)) return fail(where + ": \"tap\" needs [x, y], fractions of the screen from 0 to 1");
+                break;
+            case Kind::Drag:
+                if (!v.is_array() || v.size() != 2 || !ReadPoint(v[0], &a.from) || !ReadPoint(v[1], &a.to))
+                    return fail(where + ": \"drag\" needs [[x0, y0], [x1, y1]], fractions of the screen from 0 to 1");
+                if (!e.contains("duration") || !e["duration"].is_number() || !std::isfinite(e["duration"].get<double>()) ||
+                    e["duration"].get<double>() < 0.0)
+                    return fail(where + ": \"drag\" needs \"duration\": seconds, 0 or more");
+                a.duration = e["duration"].get<double>();
+                break;
+            case Kind::Key:
+                if (!v.is_string() || v.get<std::string>().empty()) return fail(where + ": \"key\" needs a key name such as \"S\"");
+                a.name = v.get<std::string>();
+                break;
+            case Kind::Mouse: {
+                std::string b = v.is_string() ? v.get<std::string>() : "";
+                if (b == "left") a.button = MouseButton::Left;
+                else if (b == "right") a.button = MouseButton::Right;
+                else if (b == "middle") a.button = MouseButton::Middle;
+                else return fail(where + ": \"mouse\" must be \"left\", \"right\" or \"middle\"");
+                if (e.contains("position") && !ReadPoint(e["position"], &a.from))
+                    return fail(where + ": \"position\" needs [x, y], fractions of the screen from 0 to 1");
+                break;
+            }
+            case Kind::Press:
+                if (!v.is_string() || v.get<std::string>().empty()) return fail(where + ": \"press\" needs an object name");
+                a.name = v.get<std::string>();
+                break;
+        }
+        actions.push_back(std::move(a));
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](const Action& l, const Action& r) { return l.at < r.at; });
+    _actions = std::move(actions);
+    _source = source;
+    return true;
+}
+
+void InputScript::Start(Action& a) {
+    a.phase = Phase::Releasing;
+    switch (a.kind) {
+        case Kind::Press: {
+            ScreenRect rect;
+            if (!g_resolver || !g_resolver(a.name, &rect)) {
+                Log::Warning("Input script " + _source + ", entry [" + std::to_string(a.entry) + "]: no interface object named \"" +
+                             a.name + "\" to press; skipped");
+                a.phase = Phase::Done;
+                return;
+            }
+            a.pixels = (rect.min + rect.max) * 0.5f;
+            a.pointer = Input::NewPointerId();
+            Input::FeedPointer(a.pointer, a.pixels.x, a.pixels.y, true);
+            return;
+        }
+        case Kind::Tap:
+        case Kind::Drag:
+            a.pixels = ToPixels(a.from);
+            a.pointer = Input::NewPointerId();
+            Input::FeedPointer(a.pointer, a.pixels.x, a.pixels.y, true);
+            if (a.kind == Kind::Drag) a.phase = Phase::Moving;
+            return;
+        case Kind::Key:
+            Input::FeedKey(a.name, true);
+            return;
+        case Kind::Mouse:
+            a.pixels = ToPixels(a.from);
+            Input::FeedMouseButton(a.button, true, a.pixels.x, a.pixels.y);
+            return;
+    }
+}
+
+void InputScript::Advance(Action& a, double realTime) {
+    if (a.phase == Phase::Moving) {
+        double f = a.duration > 0.0 ? std::min(1.0, (realTime - a.at) / a.duration) : 1.0;
+        glm::vec2 fraction = a.from + (a.to - a.from) * static_cast<float>(f);
+        a.pixels = ToPixels(fraction);
+        Input::FeedPointer(a.pointer, a.pixels.x, a.pixels.y, true);
+        if (f >= 1.0) a.phase = Phase::Releasing;
+        return;
+    }
+    // Releasing: the frame after the last contact.
+    switch (a.kind) {
+        case Kind::Key: Input::FeedKey(a.name, false); break;
+        case Kind::Mouse: Input::FeedMouseButton(a.button, false, a.pixels.x, a.pixels.y); break;
+        default: Input::FeedPointer(a.pointer, a.pixels.x, a.pixels.y, false); break;
+    }
+    a.phase = Phase::Done;
+}
+
+void InputScript::Update(double realTime) {
+    for (Action& a : _actions) {
+        if (a.phase == Phase::Done) continue;
+        if (a.phase == Phase::Waiting) {
+            if (realTime >= a.at) Start(a);  // the next step comes on a later frame
+        } else {
+            Advance(a, realTime);
+        }
+    }
+}
+
+bool InputScript::Finished() const {
+    return std::all_of(_actions.begin(), _actions.end(), [](const Action& a) { return a.phase == Phase::Done; });
+}
+
+}  // namespace platform
