@@ -1,0 +1,205 @@
+#include "platform/ui/text_layout.h"
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/font.h"
+#include "platform/ui/rich_text.h"
+
+namespace platform {
+
+namespace {
+
+struct Item {
+    uint32_t cp;
+    int run;          // index into the runs
+    float x = 0.0f;   // pen position within its line, units
+    float advance = 0.0f;
+};
+
+struct Line {
+    size_t begin = 0, end = 0;  // items [begin, end)
+    float width = 0.0f;         // without trailing spaces
+};
+
+struct Layout {
+    const FontAtlas* regular = nullptr;
+    const FontAtlas* bold = nullptr;
+    float unitsPerPixel = 1.0f;  // canvas units per atlas pixel
+    std::vector<TextRun> runs;
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    float ascent = 0, descent = 0, lineStep = 0;
+
+    const FontAtlas* AtlasFor(int run) const { return runs[size_t(run)].bold ? bold : regular; }
+    float BlockHeight() const {
+        return lines.empty() ? 0.0f : ascent - descent + lineStep * float(lines.size() - 1);
+    }
+};
+
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
+
+bool Prepare(std::string_view text, const TextStyle& style, float canvasScale, Layout& L) {
+    int px = std::max(1, int(std::lround(style.fontSize * canvasScale)));
+    px = std::min(px, Fonts::kMaxPixelSize);
+    L.regular = Fonts::Get(style.bold, px);
+    L.bold = Fonts::Get(true, px);
+    if (!L.regular || !L.bold || style.fontSize <= 0.0f) return false;
+    L.unitsPerPixel = style.fontSize / float(px);
+    L.ascent = L.regular->Ascent() * L.unitsPerPixel;
+    L.descent = L.regular->Descent() * L.unitsPerPixel;
+    L.lineStep = L.regular->LineHeight() * L.unitsPerPixel * style.lineSpacing;
+
+    if (style.richText) {
+        L.runs = ParseRichText(text);
+    } else {
+        L.runs = {TextRun{std::string(text)}};
+    }
+    if (style.bold) {
+        for (auto& r : L.runs) r.bold = true;
+    }
+    for (size_t r = 0; r < L.runs.size(); ++r) {
+        const std::string& s = L.runs[r].text;
+        for (size_t i = 0; i < s.size();) {
+            uint32_t cp = NextCodepoint(s, i);
+            if (cp == '\r') continue;
+            if (cp == '\t') cp = ' ';
+            L.items.push_back({cp, int(r)});
+        }
+    }
+    return true;
+}
+
+// Pen advance of item i, with kerning against the previous item of the same weight.
+float Advance(const Layout& L, size_t i, bool lineStart) {
+    const Item& it = L.items[i];
+    const FontAtlas* a = L.AtlasFor(it.run);
+    float adv = a->Find(it.cp).advance;
+    if (!lineStart && i > 0 && L.AtlasFor(L.items[i - 1].run) == a) adv += a->Kerning(L.items[i - 1].cp, it.cp);
+    return adv * L.unitsPerPixel;
+}
+
+void BreakLines(Layout& L, bool wrap, float maxWidth) {
+    wrap = wrap && maxWidth > 0.0f;
+    size_t lineStart = 0;
+    float x = 0.0f;
+    size_t lastSpace = SIZE_MAX;  // index of the last space in this line
+    auto finish = [&](size_t end, size_t next) {
+        Line line{lineStart, end, 0.0f};
+        for (size_t k = end; k > lineStart; --k) {
+            const Item& it = L.items[k - 1];
+            if (!IsSpace(it.cp)) {
+                line.width = it.x + it.advance;
+                break;
+            }
+        }
+        L.lines.push_back(line);
+        lineStart = next;
+        lastSpace = SIZE_MAX;
+        x = 0.0f;
+    };
+    for (size_t i = 0; i < L.items.size(); ++i) {
+        Item& it = L.items[i];
+        if (it.cp == '\n') {
+            it.advance = 0.0f;
+            finish(i, i + 1);
+            continue;
+        }
+        it.advance = Advance(L, i, i == lineStart);
+        it.x = x;
+        if (wrap && !IsSpace(it.cp) && x + it.advance > maxWidth + 1e-3f && i > lineStart) {
+            if (lastSpace != SIZE_MAX) {
+                // Break after the last space and lay the rest of the word on the next line.
+                size_t next = lastSpace + 1;
+                finish(lastSpace, next);
+                for (size_t k = next; k <= i; ++k) {
+                    L.items[k].advance = Advance(L, k, k == next);
+                    L.items[k].x = x;
+                    x += L.items[k].advance;
+                }
+                continue;
+            }
+            finish(i, i);
+            it.advance = Advance(L, i, true);
+            it.x = 0.0f;
+        }
+        if (IsSpace(it.cp)) lastSpace = i;
+        x = it.x + it.advance;
+    }
+    finish(L.items.size(), L.items.size());
+}
+
+float AlignX(TextAnchor a, const UiRect& rect, float width) {
+    switch (int(a) % 3) {
+        case 0: return rect.min.x;
+        case 1: return rect.Center().x - width * 0.5f;
+        default: return rect.max.x - width;
+    }
+}
+
+float BlockTop(TextAnchor a, const UiRect& rect, float height) {
+    switch (int(a) / 3) {
+        case 0: return rect.max.y;
+        case 1: return rect.Center().y + height * 0.5f;
+        default: return rect.min.y + height;
+    }
+}
+
+}  // namespace
+
+int BuildText(std::string_view text, const TextStyle& style, const UiRect& rect, const UiMapping& toScreen,
+              float canvasScale, float opacity, DrawList& out) {
+    Layout L;
+    if (!Prepare(text, style, canvasScale, L)) return 0;
+    BreakLines(L, style.wrap, rect.Size().x);
+    float top = BlockTop(style.alignment, rect, L.BlockHeight());
+    // One atlas pixel on screen; snap pen positions to whole pixels when it is one screen pixel.
+    glm::vec2 pxScale = toScreen.scale * L.unitsPerPixel;
+    bool snap = std::abs(pxScale.x - 1.0f) < 0.02f && std::abs(pxScale.y - 1.0f) < 0.02f;
+    for (size_t li = 0; li < L.lines.size(); ++li) {
+        const Line& line = L.lines[li];
+        float baseline = top - L.ascent - L.lineStep * float(li);
+        float left = AlignX(style.alignment, rect, line.width);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const Item& it = L.items[i];
+            if (IsSpace(it.cp)) continue;
+            const TextRun& run = L.runs[size_t(it.run)];
+            const Glyph& g = L.AtlasFor(it.run)->Find(it.cp);
+            if (g.offsetMax.x <= g.offsetMin.x) continue;
+            glm::vec2 origin = toScreen.Apply({left + it.x, baseline});
+            if (snap) origin = glm::round(origin);
+            glm::vec4 color = run.hasColor ? glm::vec4(glm::vec3(run.color), run.color.a * style.color.a)
+                                           : style.color;
+            color.a *= opacity;
+            UiRect q{origin + g.offsetMin * pxScale, origin + g.offsetMax * pxScale};
+            out.AddRect(L.AtlasFor(it.run)->Texture(), q, g.uvMin, g.uvMax, color);
+        }
+    }
+    return int(L.lines.size());
+}
+
+glm::vec2 PreferredTextSize(std::string_view text, const TextStyle& style, float canvasScale, float wrapWidth) {
+    Layout L;
+    if (!Prepare(text, style, canvasScale, L)) return glm::vec2(0.0f);
+    BreakLines(L, wrapWidth > 0.0f, wrapWidth);
+    float width = 0.0f;
+    for (const auto& line : L.lines) width = std::max(width, line.width);
+    return {width, L.BlockHeight()};
+}
+
+float CaretOffset(std::string_view plainText, const TextStyle& style, float canvasScale, size_t charIndex) {
+    TextStyle plain = style;
+    plain.richText = false;
+    Layout L;
+    if (!Prepare(plainText, plain, canvasScale, L)) return 0.0f;
+    BreakLines(L, false, 0.0f);
+    charIndex = std::min(charIndex, L.items.size());
+    if (charIndex == 0) return 0.0f;
+    const Item& last = L.items[charIndex - 1];
+    return last.x + last.advance;
+}
+
+}  // namespace platform

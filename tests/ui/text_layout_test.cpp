@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+#include <algorithm>
+#include <set>
+
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
+
+using namespace platform;
+
+namespace {
+
+// Bounds of every quad in a list.
+UiRect Bounds(const DrawList& list) {
+    UiRect b{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const auto& q : list.Quads()) {
+        for (const auto& p : q.pos) {
+            b.min = glm::min(b.min, p);
+            b.max = glm::max(b.max, p);
+        }
+    }
+    return b;
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    TextStyle Style(TextAnchor a = TextAnchor::UpperLeft) {
+        TextStyle s;
+        s.fontSize = 40;
+        s.alignment = a;
+        s.color = {1, 1, 1, 1};
+        return s;
+    }
+    const UiMapping identity{};
+};
+
+TEST_F(TextLayoutTest, OneQuadPerVisibleCharacterInsideTheBox) {
+    DrawList list;
+    UiRect box{{100, 100}, {900, 300}};
+    EXPECT_EQ(BuildText("Hi there", Style(), box, identity, 1.0f, 1.0f, list), 1);
+    EXPECT_EQ(list.Size(), 7u);  // the space draws nothing
+    UiRect b = Bounds(list);
+    EXPECT_GE(b.min.x, box.min.x);
+    EXPECT_NEAR(b.min.x, box.min.x, 5.0f);
+    EXPECT_LE(b.max.y, box.max.y);
+    EXPECT_GT(b.max.y, box.max.y - 20.0f);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
+    UiRect box{{0, 0}, {1000, 600}};
+    for (int a = 0; a < 9; ++a) {
+        DrawList list;
+        BuildText("Wq", Style(TextAnchor(a)), box, identity, 1.0f, 1.0f, list);
+        UiRect b = Bounds(list);
+        float cx = b.Center().x, cy = b.Center().y;
+        int col = a % 3, row = a / 3;
+        if (col == 0) { EXPECT_LT(cx, 100) << a; }
+        if (col == 1) { EXPECT_NEAR(cx, 500, 10) << a; }
+        if (col == 2) { EXPECT_GT(cx, 900) << a; }
+        if (row == 0) { EXPECT_GT(cy, 540) << a; }
+        if (row == 1) { EXPECT_NEAR(cy, 300, 15) << a; }
+        if (row == 2) { EXPECT_LT(cy, 60) << a; }
+    }
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
+    TextStyle s = Style();
+    float word = PreferredTextSize("aaa", s, 1.0f).x;
+    float twoWords = PreferredTextSize("aaa aaa", s, 1.0f).x;
+    struct { const char* text; bool wrap; float width; int lines; } cases[] = {
+        {"aaa aaa aaa", true, twoWords + 1, 2},
+        {"aaa aaa aaa", false, twoWords + 1, 1},
+        {"aaa aaa aaa", true, 10000, 1},
+        {"aaaaaaaaa", true, word + 1, 3},      // one long word breaks between letters
+        {"a\nb\n\nc", false, 1000, 4},
+        {"aaa    ", true, word + 1, 1},        // trailing spaces do not wrap
+    };
+    for (const auto& c : cases) {
+        s.wrap = c.wrap;
+        DrawList list;
+        EXPECT_EQ(BuildText(c.text, s, {{0, 0}, {c.width, 1000}}, identity, 1.0f, 1.0f, list), c.lines)
+            << c.text << " wrap " << c.wrap;
+    }
+    s.wrap = true;
+    glm::vec2 one = PreferredTextSize("aaa", s, 1.0f), three = PreferredTextSize("aaa aaa aaa", s, 1.0f, twoWords + 1);
+    EXPECT_NEAR(three.x, twoWords, 0.01f);
+    EXPECT_GT(three.y, one.y * 1.8f);
+}
+
+TEST_F(TextLayoutTest, RunsCarryTheirColourBoldAndOpacity) {
+    DrawList list;
+    BuildText("<color=red>R</color><b>B</b>n", Style(), {{0, 0}, {1000, 100}}, identity, 1.0f, 0.5f, list);
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Quads()[0].color, glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(list.Quads()[1].color, glm::vec4(1, 1, 1, 0.5f));
+    EXPECT_NE(list.Quads()[1].texture, list.Quads()[2].texture);  // bold atlas
+    EXPECT_EQ(list.Quads()[1].texture, Fonts::Get(true, 40)->Texture());
+    EXPECT_EQ(list.Quads()[2].texture, Fonts::Get(false, 40)->Texture());
+}
+
+TEST_F(TextLayoutTest, SizesScaleWithTheCanvasAndGlyphsAreRasterisedAtScreenSize) {
+    TextStyle s = Style();
+    glm::vec2 units = PreferredTextSize("Score 120", s, 1.0f);
+    glm::vec2 half = PreferredTextSize("Score 120", s, 0.5f);  // atlas at 20 px, same canvas units
+    EXPECT_NEAR(half.x, units.x, units.x * 0.05f);
+    DrawList list;
+    UiMapping toScreen{{0.5f, 0.5f}, {0, 0}};
+    BuildText("S", s, {{0, 0}, {400, 100}}, toScreen, 0.5f, 1.0f, list);
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list.Quads()[0].texture, Fonts::Get(false, 20)->Texture());
+    EXPECT_EQ(Fonts::Get(false, 20)->PixelSize(), 20);
+}
+
+TEST_F(TextLayoutTest, CaretFollowsTheCharacters) {
+    TextStyle s = Style();
+    EXPECT_EQ(CaretOffset("123", s, 1.0f, 0), 0.0f);
+    EXPECT_NEAR(CaretOffset("123", s, 1.0f, 3), PreferredTextSize("123", s, 1.0f).x, 0.01f);
+    EXPECT_LT(CaretOffset("123", s, 1.0f, 1), CaretOffset("123", s, 1.0f, 2));
+    EXPECT_EQ(CaretOffset("123", s, 1.0f, 99), CaretOffset("123", s, 1.0f, 3));
+}
+
+TEST_F(TextLayoutTest, Utf8AndMissingGlyphs) {
+    size_t i = 0;
+    std::string s = "é€";
+    EXPECT_EQ(NextCodepoint(s, i), 0xE9u);
+    EXPECT_EQ(NextCodepoint(s, i), 0x20ACu);
+    EXPECT_EQ(i, s.size());
+    std::string bad = "\xC3";
+    i = 0;
+    EXPECT_EQ(NextCodepoint(bad, i), 0xFFFDu);
+    EXPECT_EQ(i, 1u);
+    DrawList list;
+    BuildText("\xE4\xB8\xAD", Style(), {{0, 0}, {100, 100}}, identity, 1.0f, 1.0f, list);  // not in the atlas
+    EXPECT_EQ(list.Size(), 1u);  // drawn as '?'
+}
+
+}  // namespace
