@@ -1,2 +1,5 @@
-// Registers the game's component types with the engine (filled as the game grows).
-namespace game_registry_anchor {}
+#include "game/core/game_registry.h"
+
+#include "platform/platform_registry.h"
+
+void RegisterGame() { platform::RegisterPlatform(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers every engine unit and game component with the engine.
+void RegisterGame();

@@ -1,0 +1,112 @@
+#include "platform/app/app.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "platform/app/frame.h"
+#include "platform/core/assets.h"
+#include "platform/core/event_stream.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_dump.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/time/time.h"
+
+namespace platform {
+namespace {
+AppOptions g_options;
+Backend* g_backend = nullptr;
+bool g_quit = false;
+std::vector<App::StartupHook>& Hooks() {
+    static std::vector<App::StartupHook> h;
+    return h;
+}
+std::map<std::string, App::CommandHandler>& Commands() {
+    static std::map<std::string, App::CommandHandler> c;
+    return c;
+}
+
+bool WriteDump(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        Log::Error("--dump: cannot write " + path);
+        return false;
+    }
+    out << DumpWorld().dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
+const AppOptions& App::Options() { return g_options; }
+Backend* App::CurrentBackend() { return g_backend; }
+void App::RequestQuit() { g_quit = true; }
+
+int App::Main(int argc, const char* const* argv, const std::function<void()>& registerComponents) {
+    std::string message;
+    switch (ParseCommandLine(argc, argv, g_options, message)) {
+        case ParseResult::Exit: std::fputs(message.c_str(), stdout); return 0;
+        case ParseResult::Error: std::fprintf(stderr, "quellix: %s\n", message.c_str()); return 2;
+        case ParseResult::Ok: break;
+    }
+    const AppOptions& o = g_options;
+    Assets::FindRoot(argc > 0 ? argv[0] : nullptr);
+    EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
+    EventStream::EnableStdout(o.events);
+    if (registerComponents) registerComponents();
+
+    for (auto& hook : Hooks()) {
+        std::string error;
+        if (!hook(o, error)) {
+            std::fprintf(stderr, "quellix: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (auto it = Commands().find(o.command); it != Commands().end()) return it->second(o);
+
+    auto backend = Backends::Create(o.backend);
+    if (!backend) {
+        std::fprintf(stderr, "quellix: this build has no %s back end\n",
+                     o.backend == BackendKind::Window ? "window" : "offscreen");
+        return 1;
+    }
+    std::string error;
+    if (!backend->Init(o, error)) {
+        std::fprintf(stderr, "quellix: %s\n", error.c_str());
+        return 1;
+    }
+    g_backend = backend.get();
+
+    SceneManager::LoadBuildList();
+    if (o.command == "run") {
+        if (!SceneManager::LoadSceneNow(o.scene)) return 1;
+    } else {  // play: the boot scene
+        if (SceneManager::BuildList().empty()) {
+            std::fprintf(stderr, "quellix: the build list (assets/build.json) names no scenes\n");
+            return 1;
+        }
+        if (o.backend == BackendKind::Headless && o.frames < 0 && o.seconds < 0)
+            Log::Info("Running headless: no window; pass --frames or --seconds to end the run");
+        if (!SceneManager::LoadSceneNow(SceneManager::BuildList()[0], 0)) return 1;
+    }
+
+    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" ? 1 : -1);
+    int64_t done = 0;
+    while (!g_quit) {
+        if (frames >= 0 && done >= frames) break;
+        if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) break;
+        if (!backend->PollEvents()) break;
+        RunFrame(backend->FrameDelta());
+        backend->Present();
+        ++done;
+    }
+    int status = 0;
+    if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
+    std::fflush(stdout);
+    g_backend = nullptr;
+    return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// App: the quellix program: command line, back end, frame loop, exit status.
+#include <functional>
+#include <string>
+
+#include "platform/app/backend.h"
+#include "platform/app/options.h"
+
+namespace platform {
+
+class App {
+public:
+    // Runs the program; returns the exit status (0 fine, 1 failed, 2 bad command line).
+    static int Main(int argc, const char* const* argv, const std::function<void()>& registerComponents);
+
+    // Units that need the options at start-up (data folder, scripted input…)
+    // add a hook; a hook returning false stops the program with its message.
+    using StartupHook = std::function<bool(const AppOptions&, std::string& error)>;
+    static void AddStartupHook(StartupHook hook);
+    // Extra commands ("notifications") handled by a unit.
+    using CommandHandler = std::function<int(const AppOptions&)>;
+    static void AddCommand(const std::string& name, CommandHandler handler);
+
+    static const AppOptions& Options();
+    static Backend* CurrentBackend();
+    static void RequestQuit();
+};
+
+}  // namespace platform

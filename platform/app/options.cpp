@@ -1,0 +1,156 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace platform {
+
+const char* UsageText() {
+    return "Usage: quellix COMMAND [OPTIONS]\n"
+           "\n"
+           "Commands:\n"
+           "  play                    play the game from the boot scene\n"
+           "  run SCENE_FILE          load any scene file and run it\n"
+           "  notifications           list the scheduled reminders\n"
+           "\n"
+           "Options:\n"
+           "  --headless              no window, no GL (logic only)\n"
+           "  --offscreen             render without a display\n"
+           "  --window [WxH]          a window (default 540x960)\n"
+           "  --frames N              run N frames, then exit (run: default 1)\n"
+           "  --seconds S             run S seconds of simulated time, then exit\n"
+           "  --dt SECONDS            fixed frame delta for headless and offscreen runs (default 1/60)\n"
+           "  --dump FILE             write the world as JSON at the end\n"
+           "  --input FILE            scripted input (JSON list of timed actions)\n"
+           "  --events                write the events stream to standard output\n"
+           "  --data-dir DIR          where saves live\n"
+           "  --screenshot FRAME:PNG  save a picture of a frame (repeatable)\n"
+           "  --ads finished|skipped|failed   fixed result for simulated ads\n"
+           "  --lang CODE             interface language (en, fr, de, es, ar)\n"
+           "  --help, --version\n";
+}
+
+namespace {
+bool ParseInt(const std::string& s, int64_t& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ParseDouble(const std::string& s, double& v) {
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& message) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        message = std::string("no command given\n\n") + UsageText();
+        return ParseResult::Error;
+    }
+    auto need = [&](size_t& i, const std::string& flag, std::string& value) {
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            message = flag + " needs a value";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            message = UsageText();
+            return ParseResult::Exit;
+        } else if (a == "--version") {
+            message = std::string("quellix ") + QUELLIX_VERSION + "\n";
+            return ParseResult::Exit;
+        } else if (a == "--headless") {
+            o.backend = BackendKind::Headless, o.backendGiven = true;
+        } else if (a == "--offscreen") {
+            o.backend = BackendKind::Offscreen, o.backendGiven = true;
+        } else if (a == "--window") {
+            o.backend = BackendKind::Window, o.backendGiven = true;
+            if (i + 1 < args.size() && args[i + 1].find('x') != std::string::npos && args[i + 1].rfind("--", 0) != 0) {
+                std::string size = args[++i];
+                size_t x = size.find('x');
+                int64_t w, h;
+                if (!ParseInt(size.substr(0, x), w) || !ParseInt(size.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 ||
+                    h > 8192) {
+                    message = "--window: expected a size like 540x960, got '" + size + "'";
+                    return ParseResult::Error;
+                }
+                o.width = static_cast<int>(w), o.height = static_cast<int>(h);
+            }
+        } else if (a == "--frames") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            if (!ParseInt(v, o.frames) || o.frames < 0) {
+                message = "--frames: expected a whole number of frames, got '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--seconds") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
+                message = "--seconds: expected a number of seconds, got '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--dt") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
+                message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--dump") {
+            if (!need(i, a, o.dump)) return ParseResult::Error;
+        } else if (a == "--input") {
+            if (!need(i, a, o.input)) return ParseResult::Error;
+        } else if (a == "--events") {
+            o.events = true;
+        } else if (a == "--data-dir") {
+            if (!need(i, a, o.dataDir)) return ParseResult::Error;
+        } else if (a == "--screenshot") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            size_t colon = v.find(':');
+            int64_t frame;
+            if (colon == std::string::npos || !ParseInt(v.substr(0, colon), frame) || frame < 0 || colon + 1 >= v.size()) {
+                message = "--screenshot: expected FRAME:PATH.png, got '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else if (a == "--ads") {
+            if (!need(i, a, o.ads)) return ParseResult::Error;
+            if (o.ads != "finished" && o.ads != "skipped" && o.ads != "failed") {
+                message = "--ads: expected finished, skipped or failed, got '" + o.ads + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--lang") {
+            if (!need(i, a, o.lang)) return ParseResult::Error;
+        } else if (a.rfind("--", 0) == 0) {
+            message = "unknown option '" + a + "' (see quellix --help)";
+            return ParseResult::Error;
+        } else if (o.command.empty()) {
+            if (a != "run" && a != "play" && a != "notifications") {
+                message = "unknown command '" + a + "' (see quellix --help)";
+                return ParseResult::Error;
+            }
+            o.command = a;
+        } else if (o.command == "run" && o.scene.empty()) {
+            o.scene = a;
+        } else {
+            message = "unexpected argument '" + a + "'";
+            return ParseResult::Error;
+        }
+    }
+    if (o.command.empty()) {
+        message = "no command given (see quellix --help)";
+        return ParseResult::Error;
+    }
+    if (o.command == "run" && o.scene.empty()) {
+        message = "run: which scene file? (quellix run SCENE_FILE)";
+        return ParseResult::Error;
+    }
+    if (o.command == "run" && !o.backendGiven) o.backend = BackendKind::Headless;
+    return ParseResult::Ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Command line of the quellix program.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+enum class BackendKind { Headless, Offscreen, Window };
+
+struct AppOptions {
+    std::string command;            // "run", "play", "notifications"
+    std::string scene;              // run: the scene file
+    int64_t frames = -1;            // -1: run: 1 frame, play: until closed
+    double seconds = -1;            // simulated seconds, then stop
+    double dt = 1.0 / 60.0;
+    std::string dump;
+    BackendKind backend = BackendKind::Window;
+    bool backendGiven = false;
+    int width = 540, height = 960;
+    std::string input;
+    bool events = false;
+    std::string dataDir;
+    std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, png path
+    std::string ads;                // finished | skipped | failed
+    std::string lang;
+};
+
+enum class ParseResult { Ok, Exit, Error };
+
+// Parses argv; on Exit (help, version) `message` is what to print, on Error the reason.
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& message);
+const char* UsageText();
+
+}  // namespace platform

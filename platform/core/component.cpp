@@ -1,0 +1,38 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/routine/scheduler.h"
+#include "platform/scene/component_registry.h"
+
+namespace platform {
+
+Component::~Component() { RoutineScheduler::StopAll(this); }
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject->IsLive() || !_gameObject->ActiveInHierarchy()) return;
+    if (enabled) World::Activate(*this);
+    else World::Deactivate(*this);
+}
+
+const char* Component::TypeName() const {
+    const ComponentType* t = _type ? _type : ComponentRegistry::FindFor(*this);
+    return t ? t->name.c_str() : "";
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_destroying || !_gameObject || !_gameObject->ActiveInHierarchy()) return {};  // an inactive owner cannot run one
+    return RoutineScheduler::Start(this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
+void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+
+}  // namespace platform

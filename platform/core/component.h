@@ -1,0 +1,102 @@
+#pragma once
+// Component: behaviour attached to a game object. The engine calls a
+// life-cycle point only on classes that override it (see PhaseMaskOf).
+#include <cstdint>
+#include <type_traits>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/object.h"
+#include "platform/routine/routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class FieldVisitor;
+class Collider;       // defined by platform/physics
+struct Contact;       // defined by platform/physics
+struct ComponentType; // defined by platform/scene/component_registry.h
+
+enum Phase : uint32_t {
+    kPhaseAwake = 1u << 0,
+    kPhaseOnEnable = 1u << 1,
+    kPhaseStart = 1u << 2,
+    kPhaseUpdate = 1u << 3,
+    kPhaseLateUpdate = 1u << 4,
+    kPhaseFixedUpdate = 1u << 5,
+    kPhaseContactBegin = 1u << 6,
+    kPhaseTriggerEnter = 1u << 7,
+    kPhaseOnDisable = 1u << 8,
+    kPhaseOnDestroy = 1u << 9,
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Type name as registered, or "" for unregistered classes.
+    const char* TypeName() const;
+    const ComponentType* Type() const { return _type; }
+    uint32_t Phases() const { return _phases; }
+
+    // Life-cycle points.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Routines owned by this component; they end when it is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Declares the fields that scene files set and dumps show.
+    virtual void VisitFields(FieldVisitor&) {}
+    // Adds run-time state (velocities, screen rectangles…) to this component's dump entry.
+    virtual void DumpState(nlohmann::json&) const {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* _gameObject = nullptr;
+    const ComponentType* _type = nullptr;
+    uint32_t _phases = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    int32_t _updateIndex = -1, _lateIndex = -1, _fixedIndex = -1, _startIndex = -1;
+};
+
+// Which life-cycle points T overrides: a member named in Component has the
+// type `R (Component::*)(…)` unless some class on the way down redeclares it.
+template <class T>
+constexpr uint32_t PhaseMaskOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Awake), decltype(&Component::Awake)>) m |= kPhaseAwake;
+    if constexpr (!std::is_same_v<decltype(&T::OnEnable), decltype(&Component::OnEnable)>) m |= kPhaseOnEnable;
+    if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) m |= kPhaseStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= kPhaseLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= kPhaseFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), decltype(&Component::OnContactBegin)>) m |= kPhaseContactBegin;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>) m |= kPhaseTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnDisable), decltype(&Component::OnDisable)>) m |= kPhaseOnDisable;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), decltype(&Component::OnDestroy)>) m |= kPhaseOnDestroy;
+    return m;
+}
+
+}  // namespace platform

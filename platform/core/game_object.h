@@ -1,0 +1,132 @@
+#pragma once
+// GameObject: a named node of a scene. It owns its components; its transform
+// is always the first one.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    // A new object at the root of the active scene, or under `parent` (in its scene).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *_transform; }
+    Scene* GetScene() const { return _scene; }
+    // Path of names from the scene root, "Rig/Camera/Ball".
+    std::string HierarchyPath() const;
+
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c), PhaseMaskOf<T>());
+        return raw;
+    }
+    // Adds an already-built component (the scene loader and registry use this).
+    Component* AddComponent(std::unique_ptr<Component> component, uint32_t phases);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        return out;
+    }
+    // This object's and its descendants' components, in hierarchy order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(*this, includeInactive, out);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = _transform; t; t = t->Parent())
+            if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Physics delivers its events through these, to every component that listens.
+    void SendContactBegin(const Contact& contact);
+    void SendTriggerEnter(Collider& other);
+
+    // Internal: the object belongs to a loaded scene and receives life-cycle calls.
+    bool IsLive() const { return _live; }
+    // Internal: a freshly loaded tree becomes live; Awake and OnEnable run in hierarchy order.
+    void ActivateTree();
+    // Internal: moves this object and its children into `scene`.
+    void MoveToScene(Scene* scene);
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> c, uint32_t phases);
+    void RefreshActive(bool parentActive);
+    void SetLive(bool live);
+    template <class T>
+    static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
+        if (!includeInactive && !go._activeInHierarchy) return;
+        for (auto& c : go._components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        for (Transform* child : go._transform->Children())
+            CollectInChildren<T>(child->GetGameObject(), includeInactive, out);
+    }
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _live = false;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+// Destroys an object (with its children) or a component at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Destroys at once; not from inside the object's own life-cycle calls.
+void DestroyImmediate(GameObject* object);
+
+// Keeps a root object (and its children) alive across scene unloads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace platform

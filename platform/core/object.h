@@ -1,0 +1,42 @@
+#pragma once
+// Object: the base of game objects and components. Every object owns a slot
+// in a global table; a Ref remembers slot and generation, so it can tell when
+// its object has gone without ever touching freed memory.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Thrown when code uses a Ref whose object has been destroyed (or never set).
+class MissingReferenceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t Slot() const { return _slot; }
+    uint32_t Generation() const { return _generation; }
+    // True from Destroy() on; the object receives no more calls.
+    bool IsDestroying() const { return _destroying; }
+
+    // True when the object behind (slot, generation) still exists.
+    static bool IsAlive(uint32_t slot, uint32_t generation);
+    static Object* Lookup(uint32_t slot, uint32_t generation);
+    static size_t LiveCount();
+
+protected:
+    bool _destroying = false;
+
+private:
+    uint32_t _slot;
+    uint32_t _generation;
+};
+
+}  // namespace platform

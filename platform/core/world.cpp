@@ -1,0 +1,210 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/routine/scheduler.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+void World::AddTo(std::vector<Component*>& list, int32_t& index, Component* c) {
+    if (index >= 0) return;
+    index = static_cast<int32_t>(list.size());
+    list.push_back(c);
+}
+
+void World::RemoveFrom(std::vector<Component*>& list, int32_t& index) {
+    if (index < 0) return;
+    list[index] = nullptr;  // compacted after the pass, so iteration stays valid
+    index = -1;
+    if (&list == &_start) _dirty[0] = true;
+    else if (&list == &_update) _dirty[1] = true;
+    else if (&list == &_late) _dirty[2] = true;
+    else _dirty[3] = true;
+}
+
+void World::Compact(std::vector<Component*>& list, int32_t Component::* index) {
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Component* c = list[i]) {
+            c->*index = static_cast<int32_t>(w);
+            list[w++] = c;
+        }
+    }
+    list.resize(w);
+}
+
+static void Register(Component& c, std::vector<Component*>& update, std::vector<Component*>& late,
+                     std::vector<Component*>& fixed, void (*add)(std::vector<Component*>&, int32_t&, Component*),
+                     int32_t& ui, int32_t& li, int32_t& fi) {
+    if (c.Phases() & kPhaseUpdate) add(update, ui, &c);
+    if (c.Phases() & kPhaseLateUpdate) add(late, li, &c);
+    if (c.Phases() & kPhaseFixedUpdate) add(fixed, fi, &c);
+}
+
+void World::Activate(Component& c) {
+    if (c._destroying || !c._gameObject->ActiveInHierarchy()) return;
+    if (!c._awoken) {
+        c._awoken = true;
+        if (c._phases & kPhaseAwake) Guarded(c, "Awake", [&] { c.Awake(); });
+        if (c._destroying || !c._gameObject->ActiveInHierarchy()) return;
+    }
+    if (!c._enabled || c._enabledCalled) return;
+    c._enabledCalled = true;
+    if (c._phases & kPhaseOnEnable) Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c._enabledCalled) return;  // disabled from inside OnEnable
+    if (!c._started) AddTo(_start, c._startIndex, &c);
+    else Register(c, _update, _late, _fixed, &World::AddTo, c._updateIndex, c._lateIndex, c._fixedIndex);
+}
+
+void World::Deactivate(Component& c) {
+    if (!c._enabledCalled) return;
+    c._enabledCalled = false;
+    RemoveFrom(_start, c._startIndex);
+    RemoveFrom(_update, c._updateIndex);
+    RemoveFrom(_late, c._lateIndex);
+    RemoveFrom(_fixed, c._fixedIndex);
+    if (!c._gameObject->ActiveInHierarchy() || c._destroying) RoutineScheduler::StopAll(&c);
+    if (c._phases & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::RunStart() {
+    const size_t n = _start.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _start[i];
+        if (!c) continue;
+        RemoveFrom(_start, c->_startIndex);
+        c->_started = true;
+        if (c->_phases & kPhaseStart) Guarded(*c, "Start", [&] { c->Start(); });
+        if (c->_enabledCalled)
+            Register(*c, _update, _late, _fixed, &World::AddTo, c->_updateIndex, c->_lateIndex, c->_fixedIndex);
+    }
+    if (_dirty[0]) Compact(_start, &Component::_startIndex), _dirty[0] = false;
+}
+
+// One pass over a flat list: components added meanwhile wait for the next
+// pass, removed ones leave a hole that is closed afterwards.
+#define QUELLIX_RUN_LIST(list, dirty, member, call, name)          \
+    {                                                              \
+        const size_t n = list.size();                              \
+        for (size_t i = 0; i < n; ++i) {                           \
+            Component* c = list[i];                                \
+            if (!c) continue;                                      \
+            try {                                                  \
+                c->call();                                         \
+            } catch (const std::exception& e) {                    \
+                Log::Exception(e, std::string(name " of ") + c->GetGameObject().HierarchyPath()); \
+            } catch (...) {                                        \
+                Log::Exception(std::string(name " of ") + c->GetGameObject().HierarchyPath() + ": unknown error"); \
+            }                                                      \
+        }                                                          \
+        if (dirty) Compact(list, member), dirty = false;           \
+    }
+
+void World::RunUpdate() { QUELLIX_RUN_LIST(_update, _dirty[1], &Component::_updateIndex, Update, "Update") }
+void World::RunLateUpdate() { QUELLIX_RUN_LIST(_late, _dirty[2], &Component::_lateIndex, LateUpdate, "LateUpdate") }
+void World::RunFixedUpdate() { QUELLIX_RUN_LIST(_fixed, _dirty[3], &Component::_fixedIndex, FixedUpdate, "FixedUpdate") }
+#undef QUELLIX_RUN_LIST
+
+static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
+    for (auto& c : go.Components()) out.push_back(c.get());
+    for (Transform* child : go.GetTransform().Children()) MarkDestroying(child->GetGameObject(), out);
+}
+
+void World::QueueDestroy(GameObject& go) {
+    std::vector<Component*> all;
+    MarkDestroying(go, all);
+    for (Component* c : all) {
+        // Stops receiving calls now; OnDisable and OnDestroy follow at the end of the frame.
+        RemoveFrom(_start, c->_startIndex);
+        RemoveFrom(_update, c->_updateIndex);
+        RemoveFrom(_late, c->_lateIndex);
+        RemoveFrom(_fixed, c->_fixedIndex);
+        RoutineScheduler::StopAll(c);
+        c->_destroying = true;
+    }
+    go._destroying = true;
+    _pendingObjects.push_back(&go);
+}
+
+void World::QueueDestroy(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its game object instead");
+        return;
+    }
+    RemoveFrom(_start, c._startIndex);
+    RemoveFrom(_update, c._updateIndex);
+    RemoveFrom(_late, c._lateIndex);
+    RemoveFrom(_fixed, c._fixedIndex);
+    RoutineScheduler::StopAll(&c);
+    c._destroying = true;
+    _pendingComponents.push_back(&c);
+}
+
+void World::FinishDestroy(Component& c) {
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        if (c._phases & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c._awoken && (c._phases & kPhaseOnDestroy)) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    RoutineScheduler::StopAll(&c);
+}
+
+static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+}
+
+void World::FinishDestroy(GameObject& go) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* o : subtree) {
+        o->_destroying = true;
+        for (auto& c : o->Components()) {
+            c->_destroying = true;
+            FinishDestroy(*c);
+        }
+    }
+    Transform& t = go.GetTransform();
+    if (t.Parent()) {
+        auto& siblings = t.Parent()->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+        t._parent = nullptr;
+    } else if (go.GetScene()) {
+        go.GetScene()->RemoveRoot(&t);
+    }
+    // Children first, so no object outlives the one it hangs from.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        if (Scene* s = o->GetScene()) s->Release(o).reset();
+        else delete o;
+    }
+}
+
+void World::FlushDestroys() {
+    while (!_pendingComponents.empty() || !_pendingObjects.empty()) {
+        auto components = std::move(_pendingComponents);
+        _pendingComponents.clear();
+        for (Component* c : components) {
+            FinishDestroy(*c);
+            auto& list = c->_gameObject->_components;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objects = std::move(_pendingObjects);
+        _pendingObjects.clear();
+        // A child queued with its parent is already gone with it.
+        std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+        for (auto& r : refs)
+            if (GameObject* go = r.GetOrNull()) FinishDestroy(*go);
+    }
+}
+
+void World::DestroyNow(GameObject& go) {
+    QueueDestroy(go);
+    _pendingObjects.pop_back();
+    FinishDestroy(go);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// World: the flat per-phase call lists and the end-of-frame destroy queue.
+// Each list holds only components whose class defines that point, so the
+// frame never searches and never allocates.
+#include <vector>
+
+#include <exception>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace platform {
+
+class World {
+public:
+    // Life-cycle dispatch, in frame order.
+    static void RunFixedUpdate();
+    static void RunStart();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void FlushDestroys();
+
+    // Activation and enabling (GameObject and Component call these).
+    static void Activate(Component& c);
+    static void Deactivate(Component& c);
+    static void QueueDestroy(GameObject& go);
+    static void QueueDestroy(Component& c);
+    static void DestroyNow(GameObject& go);
+
+    // An error escaping a life-cycle call is logged and the frame goes on.
+    template <class F>
+    static void Guarded(Component& c, const char* point, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(point) + " of " + c.GetGameObject().HierarchyPath());
+        } catch (...) {
+            Log::Exception(std::string(point) + " of " + c.GetGameObject().HierarchyPath() + ": unknown error");
+        }
+    }
+
+    static size_t UpdateCount() { return _update.size(); }
+    static bool HasPendingDestroys() { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
+
+private:
+    static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
+    static void RemoveFrom(std::vector<Component*>& list, int32_t& index);
+    static void Compact(std::vector<Component*>& list, int32_t Component::* index);
+    static void FinishDestroy(GameObject& go);
+    static void FinishDestroy(Component& c);
+
+    static inline std::vector<Component*> _start, _update, _late, _fixed;
+    static inline bool _dirty[4] = {false, false, false, false};
+    static inline std::vector<GameObject*> _pendingObjects;
+    static inline std::vector<Component*> _pendingComponents;
+};
+
+}  // namespace platform

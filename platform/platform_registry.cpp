@@ -1,0 +1,12 @@
+#include "platform/platform_registry.h"
+
+#include "platform/core/transform.h"
+#include "platform/scene/component_registry.h"
+
+namespace platform {
+
+void RegisterPlatform() {
+    ComponentRegistry::Register<Transform>("Transform");
+}
+
+}  // namespace platform

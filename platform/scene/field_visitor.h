@@ -1,0 +1,214 @@
+#pragma once
+// Fields are declared once per component class:
+//
+//   void VisitFields(FieldVisitor& v) override {
+//       Entity::VisitFields(v);
+//       v("_throwForce", _throwForce);
+//       v("_cam", _cam);
+//   }
+//
+// The scene loader reads them, the dump writes them, tests list them. How a
+// type is read and written is FieldCodec<T>; a unit adds its own types by
+// specialising it.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/color.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+
+class Object;
+class GameObject;
+class Component;
+
+// A field value of the wrong kind; the loader adds file, object and field.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What reading needs besides the value: references by id are resolved after
+// every object of the file exists; asset paths are relative to the asset root.
+struct ReadContext {
+    std::string file;
+    // Registers a reference to resolve later; `bind` returns false when the
+    // object found has the wrong type.
+    std::function<void(int64_t id, std::function<bool(Object*)> bind, std::string expected)> defer;
+};
+
+struct WriteContext {};
+
+template <class T, class Enable = void>
+struct FieldCodec;  // specialise: static void Read(const json&, T&, ReadContext&); static json Write(const T&);
+
+class FieldVisitor {
+public:
+    enum class Mode { Read, Write, Names };
+
+    static FieldVisitor Reader(const nlohmann::json& in, ReadContext& ctx) { return FieldVisitor(Mode::Read, &in, nullptr, &ctx); }
+    static FieldVisitor Writer(nlohmann::json& out) { return FieldVisitor(Mode::Write, nullptr, &out, nullptr); }
+    static FieldVisitor Names() { return FieldVisitor(Mode::Names, nullptr, nullptr, nullptr); }
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        _names.emplace_back(name);
+        switch (_mode) {
+            case Mode::Read:
+                if (auto it = _in->find(name); it != _in->end()) {
+                    _field = name;
+                    FieldCodec<T>::Read(*it, value, *_ctx);
+                }
+                break;
+            case Mode::Write: (*_out)[name] = FieldCodec<T>::Write(value); break;
+            case Mode::Names: break;
+        }
+    }
+
+    Mode GetMode() const { return _mode; }
+    const std::vector<std::string>& FieldNames() const { return _names; }
+    // The field being read when a FieldError escaped.
+    const std::string& CurrentField() const { return _field; }
+
+private:
+    FieldVisitor(Mode m, const nlohmann::json* in, nlohmann::json* out, ReadContext* ctx)
+        : _mode(m), _in(in), _out(out), _ctx(ctx) {}
+    Mode _mode;
+    const nlohmann::json* _in;
+    nlohmann::json* _out;
+    ReadContext* _ctx;
+    std::vector<std::string> _names;
+    std::string _field;
+};
+
+namespace detail {
+[[noreturn]] void FieldTypeError(const char* expected, const nlohmann::json& got);
+float ReadFloat(const nlohmann::json& j);
+template <int N>
+glm::vec<N, float> ReadVec(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != N) FieldTypeError(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) v[i] = ReadFloat(j[i]);
+    return v;
+}
+template <class T, class = void>
+struct HasVisitFields : std::false_type {};
+template <class T>
+struct HasVisitFields<T, std::void_t<decltype(std::declval<T&>().VisitFields(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& j, bool& v, ReadContext&) {
+        if (!j.is_boolean()) detail::FieldTypeError("true or false", j);
+        v = j.get<bool>();
+    }
+    static nlohmann::json Write(bool v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) {
+        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
+        v = j.get<T>();
+    }
+    static nlohmann::json Write(T v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) { v = static_cast<T>(detail::ReadFloat(j)); }
+    static nlohmann::json Write(T v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) {
+        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
+        v = static_cast<T>(j.get<int>());
+    }
+    static nlohmann::json Write(T v) { return static_cast<int>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& j, std::string& v, ReadContext&) {
+        if (!j.is_string()) detail::FieldTypeError("a string", j);
+        v = j.get<std::string>();
+    }
+    static nlohmann::json Write(const std::string& v) { return v; }
+};
+
+template <int N>
+struct FieldCodec<glm::vec<N, float>> {
+    static void Read(const nlohmann::json& j, glm::vec<N, float>& v, ReadContext&) { v = detail::ReadVec<N>(j); }
+    static nlohmann::json Write(const glm::vec<N, float>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+};
+
+// Rotations: Euler degrees [x, y, z] in files; quaternion [x, y, z, w] also accepted.
+template <>
+struct FieldCodec<glm::quat> {
+    static void Read(const nlohmann::json& j, glm::quat& q, ReadContext&);
+    static nlohmann::json Write(const glm::quat& q);
+};
+
+// Colours: [r, g, b] or [r, g, b, a] (0 to 1), or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& j, Color& c, ReadContext&);
+    static nlohmann::json Write(const Color& c);
+};
+
+// References: the id of an object or component of the same file, or null.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const nlohmann::json& j, Ref<T>& v, ReadContext& ctx);
+    static nlohmann::json Write(const Ref<T>& v);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& v, ReadContext& ctx) {
+        if (!j.is_array()) detail::FieldTypeError("a list", j);
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], ctx);
+    }
+    static nlohmann::json Write(const std::vector<T>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+        return a;
+    }
+};
+
+// Plain structs that declare their own fields.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<detail::HasVisitFields<T>::value && !std::is_base_of_v<Object, T>>> {
+    static void Read(const nlohmann::json& j, T& v, ReadContext& ctx) {
+        if (!j.is_object()) detail::FieldTypeError("an object", j);
+        auto visitor = FieldVisitor::Reader(j, ctx);
+        v.VisitFields(visitor);
+    }
+    static nlohmann::json Write(const T& v) {
+        nlohmann::json out = nlohmann::json::object();
+        auto visitor = FieldVisitor::Writer(out);
+        const_cast<T&>(v).VisitFields(visitor);
+        return out;
+    }
+};
+
+}  // namespace platform
+
+#include "platform/scene/field_codec_ref.inl"

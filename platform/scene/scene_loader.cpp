@@ -1,0 +1,272 @@
+#include "platform/scene/scene_loader.h"
+
+#include <cxxabi.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/core/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/field_visitor.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+struct LoadError {
+    std::string objectPath;
+    std::string field;
+    std::string message;
+};
+
+std::string Demangle(const std::string& name) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : name;
+    std::free(d);
+    if (auto p = out.rfind("::"); p != std::string::npos) out = out.substr(p + 2);
+    return out;
+}
+
+struct Deferred {
+    int64_t id;
+    std::function<bool(Object*)> bind;
+    std::string expected;
+    std::string objectPath, field;
+};
+
+// One file being built. Prefabs are built by nested builders with their own ids.
+class Builder {
+public:
+    Builder(std::string file, int depth) : _file(std::move(file)), _depth(depth) {}
+
+    void BuildObjects(const json& doc, Scene& scene) {
+        if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
+        auto it = doc.find("objects");
+        if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
+        for (auto& o : *it) BuildObject(o, nullptr, scene, "");
+        ResolveReferences();
+    }
+
+    // Builds the single root of a prefab file and returns it.
+    GameObject* BuildPrefabRoot(const json& doc, Scene& scene) {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
+            throw LoadError{"", "objects", "a prefab holds exactly one root object"};
+        GameObject* root = BuildObject(doc["objects"][0], nullptr, scene, "");
+        ResolveReferences();
+        return root;
+    }
+
+private:
+    GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath) {
+        if (!j.is_object()) throw LoadError{parentPath, "", "expected an object"};
+        std::string name = j.value("name", std::string("GameObject"));
+        if (j.contains("name") && !j["name"].is_string()) throw LoadError{parentPath, "name", "expected a string"};
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+        GameObject* go = nullptr;
+        if (j.contains("prefab")) {
+            go = Instantiate(j, scene, path);
+        } else {
+            auto owned = std::make_unique<GameObject>(name);
+            go = owned.get();
+            scene.Adopt(std::move(owned));
+        }
+        static const std::set<std::string> known{"id", "name", "tag", "layer", "active", "transform",
+                                                 "components", "children", "prefab", "overrides"};
+        for (auto& [key, _] : j.items())
+            if (!known.count(key)) throw LoadError{path, key, "unknown object field"};
+
+        go->SetName(name);
+        if (parent) go->GetTransform().SetParent(parent, false);
+        else scene.AddRoot(&go->GetTransform());
+        if (j.contains("id")) Register(j["id"], go, path, "id");
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) throw LoadError{path, "tag", "expected a string"};
+            go->SetTag(j["tag"].get<std::string>());
+        }
+        if (j.contains("layer")) {
+            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+                throw LoadError{path, "layer", "expected an integer from 0 to 31"};
+            go->SetLayer(j["layer"].get<int>());
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) throw LoadError{path, "active", "expected true or false"};
+            go->SetActive(j["active"].get<bool>());
+        }
+        if (j.contains("transform")) ReadTransform(j["transform"], go->GetTransform(), path);
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) throw LoadError{path, "components", "expected a list"};
+            for (auto& c : j["components"]) BuildComponent(c, *go, path);
+        }
+        if (j.contains("overrides")) ApplyOverrides(j["overrides"], *go, path);
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) throw LoadError{path, "children", "expected a list"};
+            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path);
+        }
+        return go;
+    }
+
+    GameObject* Instantiate(const json& j, Scene& scene, const std::string& path) {
+        if (!j["prefab"].is_string()) throw LoadError{path, "prefab", "expected a file path"};
+        if (_depth > 8) throw LoadError{path, "prefab", "prefabs nest too deep (a prefab that contains itself?)"};
+        std::string prefab = j["prefab"].get<std::string>();
+        std::string error;
+        auto doc = Assets::ReadJson(prefab, &error);
+        if (!doc) throw LoadError{path, "prefab", error};
+        Builder nested(prefab, _depth + 1);
+        try {
+            return nested.BuildPrefabRoot(*doc, scene);
+        } catch (LoadError& e) {
+            throw LoadError{path, "prefab", prefab + ": " + e.objectPath + (e.field.empty() ? "" : ": " + e.field) + ": " + e.message};
+        }
+    }
+
+    // Prefab overrides: [{"path": "Child/Sub", "type": "BoxCollider", "fields": {...}}]; "" is the root.
+    void ApplyOverrides(const json& list, GameObject& root, const std::string& path) {
+        if (!list.is_array()) throw LoadError{path, "overrides", "expected a list"};
+        for (auto& o : list) {
+            if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
+                throw LoadError{path, "overrides", "each override needs a \"type\""};
+            std::string sub = o.value("path", std::string());
+            Transform* t = sub.empty() ? &root.GetTransform() : root.GetTransform().Find(sub);
+            if (!t) throw LoadError{path, "overrides", "no child '" + sub + "' in the prefab"};
+            std::string type = o["type"].get<std::string>();
+            const ComponentType* ct = ComponentRegistry::Find(type);
+            if (!ct) throw LoadError{path, "overrides", "unknown component type '" + type + "'"};
+            Component* target = nullptr;
+            for (auto& c : t->GetGameObject().Components())
+                if (ct->isInstance(c.get())) {
+                    target = c.get();
+                    break;
+                }
+            if (!target) throw LoadError{path, "overrides", "no " + type + " on '" + sub + "'"};
+            ReadFields(o.value("fields", json::object()), *target, path + (sub.empty() ? "" : "/" + sub), type, {});
+        }
+    }
+
+    void BuildComponent(const json& j, GameObject& go, const std::string& path) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            throw LoadError{path, "components", "each component needs a \"type\""};
+        std::string type = j["type"].get<std::string>();
+        Component* c = nullptr;
+        if (type == "Transform") {
+            c = &go.GetTransform();
+        } else {
+            uint32_t phases = 0;
+            auto made = CreateComponent(type, &phases);
+            if (!made) throw LoadError{path, type, "unknown component type '" + type + "'"};
+            c = go.AddComponent(std::move(made), phases);
+        }
+        if (j.contains("id")) Register(j["id"], c, path, type + ".id");
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) throw LoadError{path, type + ".enabled", "expected true or false"};
+            c->SetEnabled(j["enabled"].get<bool>());
+        }
+        ReadFields(j, *c, path, type, {"type", "id", "enabled"});
+    }
+
+    void ReadFields(const json& j, Component& c, const std::string& path, const std::string& type,
+                    const std::set<std::string>& skip) {
+        if (!j.is_object()) throw LoadError{path, type, "expected an object of fields"};
+        ReadContext ctx;
+        ctx.file = _file;
+        auto visitor = FieldVisitor::Reader(j, ctx);
+        ctx.defer = [&](int64_t id, std::function<bool(Object*)> bind, std::string expected) {
+            _deferred.push_back({id, std::move(bind), Demangle(expected), path, type + "." + visitor.CurrentField()});
+        };
+        try {
+            c.VisitFields(visitor);
+        } catch (const FieldError& e) {
+            throw LoadError{path, type + "." + visitor.CurrentField(), e.what()};
+        } catch (const nlohmann::json::exception& e) {
+            throw LoadError{path, type + "." + visitor.CurrentField(), e.what()};
+        }
+        std::set<std::string> declared(visitor.FieldNames().begin(), visitor.FieldNames().end());
+        for (auto& [key, _] : j.items())
+            if (!skip.count(key) && !declared.count(key)) throw LoadError{path, type + "." + key, "unknown field"};
+    }
+
+    void ReadTransform(const json& j, Transform& t, const std::string& path) {
+        if (!j.is_object()) throw LoadError{path, "transform", "expected an object"};
+        ReadContext ctx;
+        try {
+            for (auto& [key, value] : j.items()) {
+                if (key == "position") {
+                    glm::vec3 p;
+                    FieldCodec<glm::vec3>::Read(value, p, ctx);
+                    t.SetLocalPosition(p);
+                } else if (key == "rotation") {
+                    glm::quat q;
+                    FieldCodec<glm::quat>::Read(value, q, ctx);
+                    t.SetLocalRotation(q);
+                } else if (key == "scale") {
+                    glm::vec3 s;
+                    if (value.is_number()) s = glm::vec3(value.get<float>());
+                    else FieldCodec<glm::vec3>::Read(value, s, ctx);
+                    t.SetLocalScale(s);
+                } else {
+                    throw LoadError{path, "transform." + key, "unknown field"};
+                }
+            }
+        } catch (const FieldError& e) {
+            throw LoadError{path, "transform", e.what()};
+        }
+    }
+
+    void Register(const json& id, Object* o, const std::string& path, const std::string& field) {
+        if (!id.is_number_integer()) throw LoadError{path, field, "expected an integer id"};
+        if (!_ids.emplace(id.get<int64_t>(), o).second)
+            throw LoadError{path, field, "id " + std::to_string(id.get<int64_t>()) + " is used twice"};
+    }
+
+    void ResolveReferences() {
+        for (auto& d : _deferred) {
+            auto it = _ids.find(d.id);
+            if (it == _ids.end())
+                throw LoadError{d.objectPath, d.field, "reference to missing id " + std::to_string(d.id)};
+            if (!d.bind(it->second))
+                throw LoadError{d.objectPath, d.field,
+                                "id " + std::to_string(d.id) + " is not a " + d.expected};
+        }
+        _deferred.clear();
+    }
+
+    std::string _file;
+    int _depth;
+    std::map<int64_t, Object*> _ids;
+    std::vector<Deferred> _deferred;
+};
+
+}  // namespace
+
+SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
+    std::string error;
+    auto doc = Assets::ReadJson(path, &error);
+    if (!doc) return {nullptr, error};
+    return BuildFromJson(*doc, path, buildIndex);
+}
+
+SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
+    auto scene = std::make_unique<Scene>(path, buildIndex);
+    try {
+        Builder builder(path, 0);
+        builder.BuildObjects(doc, *scene);
+    } catch (const LoadError& e) {
+        std::string msg = path;
+        if (!e.objectPath.empty()) msg += ": " + e.objectPath;
+        if (!e.field.empty()) msg += ": " + e.field;
+        msg += ": " + e.message;
+        return {nullptr, msg};  // the staged scene and its objects go here
+    }
+    return {std::move(scene), ""};
+}
+
+void SceneLoader::Activate(Scene& scene) {
+    for (Transform* root : std::vector<Transform*>(scene.Roots())) root->GetGameObject().ActivateTree();
+}
+
+}  // namespace platform

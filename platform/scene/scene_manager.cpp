@@ -1,0 +1,224 @@
+#include "platform/scene/scene_manager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/assets.h"
+#include "platform/core/event_stream.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_loader.h"
+
+namespace platform {
+
+struct SceneManager::Pending {
+    enum class Kind { Load, Unload } kind;
+    std::shared_ptr<AsyncOperation> op;
+    std::string path;
+    int buildIndex = -1;
+    std::unique_ptr<Scene> built;  // a load that has been read, waiting for activation
+    bool read = false;
+    Scene* target = nullptr;  // unload
+};
+
+bool SceneManager::LoadBuildList(const std::string& path) {
+    std::string error;
+    auto doc = Assets::ReadJson(path, &error);
+    if (!doc) {
+        Log::Error("Build list " + error);
+        return false;
+    }
+    if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+        Log::Error("Build list " + path + ": scenes: expected a list of scene paths");
+        return false;
+    }
+    std::vector<std::string> paths;
+    for (auto& s : (*doc)["scenes"]) {
+        if (!s.is_string()) {
+            Log::Error("Build list " + path + ": scenes: every entry must be a path");
+            return false;
+        }
+        paths.push_back(s.get<std::string>());
+    }
+    _build = std::move(paths);
+    return true;
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> paths) { _build = std::move(paths); }
+
+int SceneManager::BuildIndexOf(const std::string& path) {
+    auto it = std::find(_build.begin(), _build.end(), path);
+    return it == _build.end() ? -1 : static_cast<int>(it - _build.begin());
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(_build.size())) {
+        Log::Error("Cannot load scene: build index " + std::to_string(buildIndex) + " is not in the build list");
+        return nullptr;
+    }
+    auto p = std::make_shared<Pending>();
+    p->kind = Pending::Kind::Load;
+    p->op = std::make_shared<AsyncOperation>();
+    p->path = _build[buildIndex];
+    p->buildIndex = buildIndex;
+    _pending.push_back(p);
+    return p->op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& path) {
+    int index = BuildIndexOf(path);
+    if (index < 0) {
+        Log::Error("Cannot load scene '" + path + "': it is not in the build list");
+        return nullptr;
+    }
+    return LoadSceneAsync(index);
+}
+
+static void EmitScene(const char* kind, const Scene& s) {
+    EventStream::Emit(kind, {{"path", s.Path()}, {"build_index", s.BuildIndex()}});
+}
+
+Scene* SceneManager::LoadSceneNow(const std::string& path, int buildIndex) {
+    auto result = SceneLoader::Build(path, buildIndex < 0 ? BuildIndexOf(path) : buildIndex);
+    if (!result.scene) {
+        Log::Error(result.error);
+        return nullptr;
+    }
+    Scene* scene = result.scene.get();
+    scene->SetLoaded(true);
+    _loaded.push_back(std::move(result.scene));
+    if (!_active) _active = scene;
+    SceneLoader::Activate(*scene);
+    EmitScene("scene_loaded", *scene);
+    return scene;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    if (!scene || !scene->IsLoaded()) return nullptr;
+    auto owned = std::find_if(_loaded.begin(), _loaded.end(), [&](auto& s) { return s.get() == scene; });
+    if (owned == _loaded.end()) return nullptr;
+    for (auto& p : _pending)
+        if (p->kind == Pending::Kind::Unload && p->target == scene) return nullptr;  // already going
+    auto p = std::make_shared<Pending>();
+    p->kind = Pending::Kind::Unload;
+    p->op = std::make_shared<AsyncOperation>();
+    p->target = scene;
+    _pending.push_back(p);
+    return p->op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
+    return UnloadSceneAsync(GetSceneByBuildIndex(buildIndex));
+}
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& path) {
+    return UnloadSceneAsync(GetSceneByPath(path));
+}
+
+Scene* SceneManager::GetSceneByPath(const std::string& path) {
+    for (auto& s : _loaded)
+        if (s->Path() == path) return s.get();
+    return nullptr;
+}
+Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
+    for (auto& s : _loaded)
+        if (s->BuildIndex() == buildIndex) return s.get();
+    return nullptr;
+}
+Scene* SceneManager::GetActiveScene() { return _active; }
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->IsLoaded()) return false;
+    _active = scene;
+    return true;
+}
+Scene* SceneManager::GetSceneAt(int index) {
+    return index >= 0 && index < static_cast<int>(_loaded.size()) ? _loaded[index].get() : nullptr;
+}
+Scene* SceneManager::PersistentScene() {
+    if (!_persistent) {
+        _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+        _persistent->SetLoaded(true);
+    }
+    return _persistent.get();
+}
+std::vector<Scene*> SceneManager::AllScenes() {
+    std::vector<Scene*> out;
+    for (auto& s : _loaded) out.push_back(s.get());
+    if (_persistent) out.push_back(_persistent.get());
+    return out;
+}
+
+static void UnloadNow(std::vector<std::unique_ptr<Scene>>& loaded, Scene* scene, Scene*& active) {
+    for (Transform* root : std::vector<Transform*>(scene->Roots())) DestroyImmediate(&root->GetGameObject());
+    scene->SetLoaded(false);
+    EmitScene("scene_unloaded", *scene);
+    auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == scene; });
+    std::unique_ptr<Scene> gone = std::move(*it);
+    loaded.erase(it);
+    if (active == scene) active = loaded.empty() ? nullptr : loaded.front().get();
+}
+
+void SceneManager::Advance() {
+    // Requests made while advancing wait for the next frame.
+    auto pending = _pending;
+    std::vector<std::shared_ptr<Pending>> keep;
+    bool blocked = false;  // loads integrate in request order
+    for (auto& p : pending) {
+        if (p->kind == Pending::Kind::Unload) {
+            if (std::any_of(_loaded.begin(), _loaded.end(), [&](auto& s) { return s.get() == p->target; }))
+                UnloadNow(_loaded, p->target, _active);
+            p->op->_progress = 1;
+            p->op->_done = true;
+            continue;
+        }
+        if (!p->read) {
+            p->read = true;
+            auto result = SceneLoader::Build(p->path, p->buildIndex);
+            if (!result.scene) {
+                Log::Error(result.error);
+                p->op->_failed = true;
+                p->op->_error = result.error;
+                p->op->_progress = 1;
+                p->op->_done = true;
+                continue;
+            }
+            p->built = std::move(result.scene);
+            p->op->_progress = 0.9f;
+            keep.push_back(p);
+            blocked = true;
+            continue;
+        }
+        if (blocked || !p->op->_allowActivation) {
+            blocked = true;
+            keep.push_back(p);
+            continue;
+        }
+        Scene* scene = p->built.get();
+        scene->SetLoaded(true);
+        _loaded.push_back(std::move(p->built));
+        if (!_active) _active = scene;
+        SceneLoader::Activate(*scene);
+        p->op->_progress = 1;
+        p->op->_done = true;
+        EmitScene("scene_loaded", *scene);
+    }
+    // Keep requests that arrived during this pass.
+    for (auto& p : _pending)
+        if (std::find(pending.begin(), pending.end(), p) == pending.end()) keep.push_back(p);
+    _pending = std::move(keep);
+}
+
+bool SceneManager::Busy() { return !_pending.empty(); }
+
+void SceneManager::Reset() {
+    _pending.clear();
+    while (!_loaded.empty()) UnloadNow(_loaded, _loaded.back().get(), _active);
+    if (_persistent) {
+        for (Transform* root : std::vector<Transform*>(_persistent->Roots())) DestroyImmediate(&root->GetGameObject());
+        _persistent.reset();
+    }
+    _active = nullptr;
+    World::FlushDestroys();
+}
+
+}  // namespace platform

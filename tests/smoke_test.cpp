@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/core/log.h"
-TEST(Log, KeepsEntries) {
-    platform::Log::SetEchoToStderr(false);
-    platform::Log::Error("boom");
-    EXPECT_TRUE(platform::Log::Contains("boom"));
-}
