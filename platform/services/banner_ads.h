@@ -1,0 +1,56 @@
+#pragma once
+// Simulated banner ad network: banner views by unit id; a loaded banner is a
+// strip across the screen that the ad overlay draws. Game layouts keep their
+// buttons out of BannerHeightPixels() at the bottom.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class AdSize { SmartBanner };  // full screen width, height chosen by the network
+enum class AdPosition { Bottom, Top };
+struct AdRequest {};                // the default request: no keywords, no extras
+struct InitializationStatus { bool ready = true; };
+using BannerViewId = std::uint32_t;  // 0 = none
+
+// One loaded banner, in screen pixels (origin top left).
+struct BannerStrip {
+    std::string unitId;
+    bool test = false;  // the test unit: draw "Test banner"
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class BannerAds {
+public:
+    // `testUnitId` marks banners of that unit as test banners.
+    explicit BannerAds(std::string testUnitId = {}) : _testUnitId(std::move(testUnitId)) {}
+
+    // The callback runs at the next Update(), on the main thread.
+    void Initialize(std::function<void(InitializationStatus)> onComplete);
+    bool IsInitialized() const { return _initialized; }
+    BannerViewId CreateBannerView(const std::string& unitId, AdSize size, AdPosition position);
+    // Loads and shows the banner; emits "banner". False for an unknown view.
+    bool LoadAd(BannerViewId view, const AdRequest& request = {});
+    void Update();
+
+    // Loaded banners laid out for a screen of this size.
+    std::vector<BannerStrip> VisibleBanners(int screenWidth, int screenHeight) const;
+    // Height of a smart banner: 32, 50 or 90 density-independent pixels
+    // (taking a phone as 360 dp wide), in pixels.
+    static int BannerHeightPixels(int screenWidth, int screenHeight);
+
+private:
+    struct View {
+        std::string unitId;
+        AdPosition position;
+        bool loaded = false;
+    };
+    std::string _testUnitId;
+    bool _initialized = false;
+    std::vector<std::function<void(InitializationStatus)>> _initCallbacks;
+    std::vector<View> _views;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/services/settings_file.h"
+
+#include "platform/core/log.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+std::optional<std::string> ReadTextAsset(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        Log::Error("Cannot read " + path + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) text.append(buffer, n);
+    SDL_RWclose(file);
+    return text;
+}
+
+std::optional<nlohmann::json> ReadSettingsFile(const std::string& path) {
+    auto text = ReadTextAsset(path);
+    if (!text) return std::nullopt;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        // Parse again with exceptions to get the parser's position.
+        try {
+            auto again = nlohmann::json::parse(*text);
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            Log::Error(path + ": not valid JSON: " + e.what());
+        }
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        Log::Error(path + ": expected a JSON object at the top");
+        return std::nullopt;
+    }
+    return json;
+}
+
+GameSettings GameSettings::Load(const std::string& path) {
+    GameSettings settings;
+    auto json = ReadSettingsFile(path);
+    if (!json) return settings;
+    auto url = json->find("privacyPolicyUrl");
+    if (url == json->end() || !url->is_string() || url->get<std::string>().empty())
+        Log::Error(path + ": \"privacyPolicyUrl\" must be a non-empty string");
+    else
+        settings.privacyPolicyUrl = url->get<std::string>();
+    return settings;
+}
+
+}  // namespace platform

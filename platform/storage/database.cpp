@@ -1,0 +1,255 @@
+#include "platform/storage/database.h"
+
+#include "platform/core/log.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+struct Statement::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Impl() { sqlite3_finalize(stmt); }
+    void Report(const char* what) const {
+        Log::Error(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
+    }
+};
+
+struct Database::Impl {
+    sqlite3* db = nullptr;
+    ~Impl() { sqlite3_close_v2(db); }
+};
+
+namespace {
+
+// Why a file could not be used, and whether moving it aside is right: a file
+// that is merely locked by another process must be left alone.
+struct OpenFailure {
+    std::string message;
+    bool fileIsBad = true;
+};
+
+bool IsLockError(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::unique_ptr<Database::Impl> TryOpen(const std::string& path, OpenFailure& failure) {
+    auto impl = std::make_unique<Database::Impl>();
+    int rc = sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        failure.message = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(impl->db, 1);
+    sqlite3_busy_timeout(impl->db, 3000);
+
+    // quick_check reads every page: a file that is not SQLite fails to
+    // prepare, a damaged one answers with something other than "ok".
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(impl->db, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            auto text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        failure.message = sqlite3_errmsg(impl->db);
+        failure.fileIsBad = !IsLockError(rc);
+        return nullptr;
+    }
+    if (verdict != "ok") {
+        failure.message = "integrity check reports: " + verdict;
+        return nullptr;
+    }
+
+    // WAL keeps the last committed state readable at every instant; FULL
+    // syncs each commit so it survives a kill or a power cut.
+    char* error = nullptr;
+    rc = sqlite3_exec(impl->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
+                      nullptr, &error);
+    if (rc != SQLITE_OK) {
+        failure.message = error ? error : sqlite3_errstr(rc);
+        failure.fileIsBad = !IsLockError(rc);
+        sqlite3_free(error);
+        return nullptr;
+    }
+    return impl;
+}
+
+std::string TimeStamp(std::chrono::system_clock::time_point now) {
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves the file and its journal aside; returns the new name or "".
+std::string MoveAside(const std::string& path, std::chrono::system_clock::time_point now) {
+    std::string base = path + ".broken-" + TimeStamp(now);
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::is_symlink(target, ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::Error("Database: cannot move broken " + path + " aside: " + ec.message());
+        return "";
+    }
+    // A journal left beside a fresh file would be replayed into it.
+    for (const char* suffix : {"-wal", "-journal"})
+        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
+    fs::remove(path + "-shm", ec);
+    return target;
+}
+
+}  // namespace
+
+Database::Database(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::Open(const std::string& file,
+                                         std::chrono::system_clock::time_point now) {
+    OpenFailure failure;
+    auto impl = TryOpen(file, failure);
+    std::string movedAside;
+    if (!impl && failure.fileIsBad) {
+        movedAside = MoveAside(file, now);
+        Log::Error("Database: " + file + " is unusable (" + failure.message + ")" +
+                   (movedAside.empty() ? std::string()
+                                       : "; moved aside as " + movedAside +
+                                             ", starting with defaults"));
+        if (!movedAside.empty()) impl = TryOpen(file, failure);
+    }
+    if (!impl) {
+        Log::Error("Database: cannot open " + file + " (" + failure.message +
+                   "); progress will not be kept this session");
+        auto memory = OpenInMemory();
+        memory->_movedAside = movedAside;
+        return memory;
+    }
+    std::unique_ptr<Database> db(new Database(std::move(impl)));
+    db->_path = file;
+    db->_movedAside = movedAside;
+    return db;
+}
+
+std::unique_ptr<Database> Database::OpenInMemory() {
+    auto impl = std::make_unique<Impl>();
+    sqlite3_open(":memory:", &impl->db);
+    std::unique_ptr<Database> db(new Database(std::move(impl)));
+    db->_path = ":memory:";
+    return db;
+}
+
+bool Database::Exec(std::string_view sql) {
+    char* error = nullptr;
+    int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        Log::Error("Database: " + std::string(error ? error : sqlite3_errstr(rc)) + " in: " +
+                   std::string(sql));
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+Statement Database::Prepare(std::string_view sql) {
+    Statement s;
+    s._impl->db = _impl->db;
+    if (sqlite3_prepare_v2(_impl->db, sql.data(), static_cast<int>(sql.size()), &s._impl->stmt,
+                           nullptr) != SQLITE_OK) {
+        Log::Error("Database: " + std::string(sqlite3_errmsg(_impl->db)) + " in: " +
+                   std::string(sql));
+        sqlite3_finalize(s._impl->stmt);
+        s._impl->stmt = nullptr;
+    }
+    return s;
+}
+
+bool Database::Begin() { return Exec("BEGIN IMMEDIATE"); }
+bool Database::Commit() { return Exec("COMMIT"); }
+void Database::Rollback() {
+    if (!sqlite3_get_autocommit(_impl->db)) Exec("ROLLBACK");
+}
+
+bool Database::QuickCheck() {
+    Statement s = Prepare("PRAGMA quick_check");
+    return s.Step() && s.Text(0) == "ok";
+}
+
+Statement::Statement() : _impl(std::make_unique<Impl>()) {}
+Statement::~Statement() = default;
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+
+bool Statement::Ok() const { return _impl && _impl->stmt; }
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (Ok()) sqlite3_bind_int64(_impl->stmt, index + 1, value);
+    return *this;
+}
+Statement& Statement::Bind(int index, double value) {
+    if (Ok()) sqlite3_bind_double(_impl->stmt, index + 1, value);
+    return *this;
+}
+Statement& Statement::Bind(int index, std::string_view text) {
+    if (Ok())
+        sqlite3_bind_text(_impl->stmt, index + 1, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool Statement::Step() {
+    if (!Ok()) return false;
+    int rc = sqlite3_step(_impl->stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) _impl->Report("step");
+    return false;
+}
+
+bool Statement::Run() {
+    if (!Ok()) return false;
+    int rc;
+    while ((rc = sqlite3_step(_impl->stmt)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        _impl->Report("statement");
+        return false;
+    }
+    return true;
+}
+
+void Statement::Reset() {
+    if (!Ok()) return;
+    sqlite3_reset(_impl->stmt);
+    sqlite3_clear_bindings(_impl->stmt);
+}
+
+std::int64_t Statement::Int(int column) const {
+    return Ok() ? sqlite3_column_int64(_impl->stmt, column) : 0;
+}
+double Statement::Double(int column) const {
+    return Ok() ? sqlite3_column_double(_impl->stmt, column) : 0.0;
+}
+std::string Statement::Text(int column) const {
+    if (!Ok()) return {};
+    auto text = sqlite3_column_text(_impl->stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(_impl->stmt, column)))
+                : std::string();
+}
+
+}  // namespace platform
