@@ -1,0 +1,103 @@
+#pragma once
+// The 2D sprite batch the interface draws with, over the 3D view: textured,
+// tinted quads in screen pixels (x right, y up, (0, 0) bottom-left), alpha-blended
+// in submission order. Neighbouring quads with the same texture and clip share
+// one draw call. Textures and quads are kept on the CPU until Flush, so the
+// batch also works (and can be inspected) without a GPU.
+//   TextureHandle atlas = batch.CreateTexture(w, h, pixels);
+//   batch.Draw(atlas, {x, y, w, h}, {0, 0, 1, 1}, {1, 1, 1, 1});
+//   batch.Flush(screenSize);  // once per frame, after the cameras
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// Index + generation; 0 = none. A destroyed texture's handle stays invalid.
+struct TextureHandle {
+    uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TextureHandle&) const = default;
+};
+
+struct SpriteRect {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels; (x, y) is the bottom-left corner
+};
+
+// Texture coordinates measured on the image: (0, 0) its top-left, (1, 1) its
+// bottom-right. A quad's top edge gets v0, its bottom edge v1.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+enum class TextureFilter { Linear, Nearest };
+
+struct SpriteQuad {
+    TextureHandle texture;
+    std::array<glm::vec2, 4> corners;  // bottom-left, bottom-right, top-right, top-left
+    UvRect uv;
+    glm::vec4 color{1.0f};
+    std::optional<SpriteRect> clip;
+};
+
+class SpriteBatch {
+public:
+    SpriteBatch();
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    // RGBA8 pixels, top row first. A zero handle (and a logged error) for a bad size.
+    TextureHandle CreateTexture(int width, int height, const uint8_t* rgba,
+                                TextureFilter filter = TextureFilter::Linear);
+    // Replaces a sub-rectangle ((x, y) from the top-left); false for a bad handle or rectangle.
+    bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* rgba);
+    void DestroyTexture(TextureHandle texture);
+    bool IsValid(TextureHandle texture) const;
+    glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) when invalid
+    TextureHandle White();  // 1 x 1 white, for plain coloured rectangles
+
+    // Queues an axis-aligned quad; an invalid texture draws as white.
+    void Draw(TextureHandle texture, const SpriteRect& rect, const UvRect& uv = {},
+              const glm::vec4& color = glm::vec4(1.0f));
+    // Queues any four corners (bottom-left, bottom-right, top-right, top-left), e.g. rotated.
+    void DrawQuad(TextureHandle texture, const std::array<glm::vec2, 4>& corners, const UvRect& uv = {},
+                  const glm::vec4& color = glm::vec4(1.0f));
+    // Clips the quads queued after this call to a screen rectangle; nullopt = no clip.
+    void SetClipRect(std::optional<SpriteRect> clip) { _clip = clip; }
+
+    const std::vector<SpriteQuad>& Quads() const { return _quads; }  // queued, not yet drawn
+    int BatchCount() const;  // draw calls the queued quads would take
+    // Draws the queued quads into the current framebuffer and clears the queue.
+    // Needs a GL context; without one the queue is just cleared.
+    void Flush(glm::ivec2 screenSize);
+    void Discard() { _quads.clear(); }
+    int LastDrawCalls() const { return _lastDrawCalls; }
+
+private:
+    struct Gpu;
+    struct Texture {
+        uint32_t generation = 1;
+        bool alive = false;
+        int width = 0, height = 0;
+        TextureFilter filter = TextureFilter::Linear;
+        std::vector<uint8_t> pixels;
+        bool dirty = false;
+        unsigned gpuTexture = 0;
+    };
+    Texture* Find(TextureHandle texture);
+    const Texture* Find(TextureHandle texture) const;
+
+    std::vector<Texture> _textures;
+    std::vector<unsigned> _deadGpuTextures;
+    std::vector<SpriteQuad> _quads;
+    std::optional<SpriteRect> _clip;
+    TextureHandle _white;
+    int _lastDrawCalls = 0;
+    std::unique_ptr<Gpu> _gpu;
+};
+
+}  // namespace platform
