@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sounds and draws its pictures.
+
+Everything under assets/sounds and assets/textures comes from this script:
+no third-party art or sound. Run it again after changing it; the output is
+deterministic, so the files only change when the script does.
+"""
+import math
+import os
+import random
+import struct
+import wave
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+RATE = 22050
+
+
+# ---------------------------------------------------------------- sound
+
+def write_wav(name, samples):
+    path = os.path.join(ROOT, "sounds", name + ".wav")
+    peak = max(1e-6, max(abs(s) for s in samples))
+    scale = 0.85 / peak
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s * scale)) * 32767)) for s in samples))
+
+
+def envelope(i, n, attack=0.01, release=0.3):
+    t = i / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = min(1.0, (n - i) / (release * RATE)) if release > 0 else 1.0
+    return a * r
+
+
+def tone(freq, seconds, shape="sine", attack=0.005, release=0.2, decay=0.0):
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        f = freq(i / RATE) if callable(freq) else freq
+        phase += 2 * math.pi * f / RATE
+        if shape == "sine":
+            v = math.sin(phase)
+        elif shape == "tri":
+            v = 2 / math.pi * math.asin(math.sin(phase))
+        else:
+            v = math.sin(phase) + 0.3 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
+        v *= envelope(i, n, attack, release) * math.exp(-decay * i / RATE)
+        out.append(v)
+    return out
+
+
+def noise(seconds, seed, cutoff_from, cutoff_to, release=0.2):
+    rnd = random.Random(seed)
+    n = int(seconds * RATE)
+    out, y = [], 0.0
+    for i in range(n):
+        t = i / n
+        cutoff = cutoff_from + (cutoff_to - cutoff_from) * t
+        alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
+        y += alpha * (rnd.uniform(-1, 1) - y)
+        out.append(y * envelope(i, n, 0.02, release) * math.sin(math.pi * t) ** 0.5)
+    return out
+
+
+def mix(*parts):
+    n = max(len(p) for p in parts)
+    return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
+
+
+def delay(samples, seconds):
+    return [0.0] * int(seconds * RATE) + samples
+
+
+def make_sounds():
+    os.makedirs(os.path.join(ROOT, "sounds"), exist_ok=True)
+    write_wav("launch", mix(noise(0.35, 1, 400, 3000), tone(lambda t: 300 + 900 * t, 0.25, "tri", release=0.15)))
+    write_wav("first_hit", mix(tone(lambda t: 140 * math.exp(-6 * t), 0.3, "sine", decay=9),
+                               noise(0.08, 2, 2500, 600, release=0.05)))
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    write_wav("win", mix(*[delay(tone(f, 0.5, "rich", decay=4), 0.11 * k) for k, f in enumerate(notes)]))
+    write_wav("lose", mix(*[delay(tone(f, 0.45, "tri", decay=3), 0.18 * k) for k, f in enumerate([392.0, 329.63, 261.63])]))
+    write_wav("transition", noise(0.5, 3, 200, 2200, release=0.25))
+    write_wav("button", tone(lambda t: 1400 - 3000 * t, 0.06, "sine", attack=0.001, release=0.04))
+
+
+# ---------------------------------------------------------------- pictures
+
+def write_png(name, width, height, pixel):
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            r, g, b, a = pixel(x + 0.5, y + 0.5)
+            row += bytes((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
+        rows.append(bytes(row))
+    raw = zlib.compress(b"".join(rows), 9)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", raw) + chunk(b"IEND", b"")
+    with open(os.path.join(ROOT, "textures", name + ".png"), "wb") as f:
+        f.write(png)
+
+
+def clamp8(v):
+    return max(0, min(255, int(round(v * 255))))
+
+
+def coverage(d, soft=1.0):
+    """Anti-aliased inside test from a signed distance in pixels (negative inside)."""
+    return max(0.0, min(1.0, 0.5 - d / soft))
+
+
+def rounded_box(x, y, cx, cy, hw, hh, r):
+    qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def over(dst, src):
+    sa = src[3]
+    da = dst[3] * (1 - sa)
+    a = sa + da
+    if a <= 0:
+        return (0, 0, 0, 0)
+    return tuple((src[i] * sa + dst[i] * da) / a for i in range(3)) + (a,)
+
+
+def make_pictures():
+    os.makedirs(os.path.join(ROOT, "textures"), exist_ok=True)
+
+    # Logo mark: a ball in a ring, orange on teal, with a quarter "cut" (the Q).
+    def logo(x, y):
+        s = 256
+        cx = cy = s / 2
+        d = math.hypot(x - cx, y - cy)
+        px = (0, 0, 0, 0)
+        ring = coverage(abs(d - 92) - 16)
+        tail = coverage(rounded_box(x, y, cx + 70, cy + 70, 38, 12, 12))
+        # rotate the tail by 45 degrees
+        rx = (x - cx) * math.cos(math.pi / 4) + (y - cy) * math.sin(math.pi / 4)
+        ry = -(x - cx) * math.sin(math.pi / 4) + (y - cy) * math.cos(math.pi / 4)
+        tail = coverage(rounded_box(rx, ry, 100, 0, 34, 13, 13))
+        px = over(px, (0.10, 0.78, 0.74, max(ring, tail)))
+        ball = coverage(d - 44)
+        shade = 0.85 + 0.15 * (1 - min(1, math.hypot(x - cx + 14, y - cy + 14) / 60))
+        px = over(px, (1.0 * shade, 0.55 * shade, 0.18 * shade, ball))
+        return px
+    write_png("logo", 256, 256, logo)
+
+    # Soft vertical backgrounds for the transition cover.
+    def gradient(top, bottom):
+        def f(x, y):
+            t = y / 512
+            c = [top[i] + (bottom[i] - top[i]) * t for i in range(3)]
+            # faint diagonal bands so the cover reads as moving
+            band = 0.04 * (1 if int((x + y) / 48) % 2 == 0 else 0)
+            return (c[0] + band, c[1] + band, c[2] + band, 1)
+        return f
+    write_png("transition_win", 64, 512, gradient((0.16, 0.70, 0.45), (0.07, 0.35, 0.42)))
+    write_png("transition_lose", 64, 512, gradient((0.85, 0.36, 0.30), (0.42, 0.14, 0.28)))
+
+    # Tick for the settings check boxes.
+    def tick(x, y):
+        def seg(ax, ay, bx, by):
+            vx, vy = bx - ax, by - ay
+            t = max(0, min(1, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
+            return math.hypot(x - ax - vx * t, y - ay - vy * t)
+        d = min(seg(14, 34, 27, 48), seg(27, 48, 52, 16)) - 5
+        return (1, 1, 1, coverage(d))
+    write_png("tick", 64, 64, tick)
+
+    # Gear icon for the settings button.
+    def gear(x, y):
+        cx = cy = 32
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        teeth = 22 + 5 * (1 if math.cos(8 * a) > 0.2 else 0)
+        outer = coverage(r - teeth)
+        hole = coverage(r - 9)
+        return (1, 1, 1, max(0.0, outer - hole))
+    write_png("icon_settings", 64, 64, gear)
+
+    # Circular arrow for the refresh button: an open ring and a triangular head.
+    def refresh(x, y):
+        cx = cy = 32
+        dx, dy = x - cx, y - cy
+        r = math.hypot(dx, dy)
+        a = math.degrees(math.atan2(dy, dx)) % 360
+        arc = coverage(abs(r - 18) - 4.5) if 50 < a < 350 else 0
+        # head at 50 degrees, pointing along the tangent (counter-clockwise)
+        ang = math.radians(50)
+        px, py = cx + 18 * math.cos(ang), cy + 18 * math.sin(ang)
+        tx, ty = math.sin(ang), -math.cos(ang)   # tangent, toward smaller angles
+        nx, ny = math.cos(ang), math.sin(ang)    # outward normal
+        tip = (px + tx * 12, py + ty * 12)
+        b1 = (px + nx * 11, py + ny * 11)
+        b2 = (px - nx * 11, py - ny * 11)
+
+        def edge(p0, p1):
+            ex, ey = p1[0] - p0[0], p1[1] - p0[1]
+            return ((x - p0[0]) * ey - (y - p0[1]) * ex) / math.hypot(ex, ey)
+        e = (edge(tip, b1), edge(b1, b2), edge(b2, tip))
+        # negative inside whichever way the corners wind
+        head = coverage(min(max(e), max(-v for v in e)))
+        return (1, 1, 1, max(arc, head))
+    write_png("icon_refresh", 64, 64, refresh)
+
+    # Close cross.
+    def cross(x, y):
+        d = min(abs((x - 32) - (y - 32)), abs((x - 32) + (y - 32))) / math.sqrt(2) - 4
+        box = max(abs(x - 32), abs(y - 32)) - 20
+        return (1, 1, 1, coverage(max(d, box)))
+    write_png("icon_close", 64, 64, cross)
+
+    # Rounded panel for nine-slice buttons and panels.
+    def panel(x, y):
+        return (1, 1, 1, coverage(rounded_box(x, y, 32, 32, 31, 31, 16)))
+    write_png("panel_rounded", 64, 64, panel)
+
+    # Block patterns, white on transparent, tinted by the material:
+    # stripes = must fall, dots = must stay, plain frame = either.
+    def stripes(x, y):
+        frame = max(abs(x - 64), abs(y - 64)) > 56
+        band = int((x + y) / 16) % 2 == 0
+        return (1, 1, 1, 1.0 if frame else (0.55 if band else 0.0))
+    write_png("pattern_must_fall", 128, 128, stripes)
+
+    def dots(x, y):
+        frame = max(abs(x - 64), abs(y - 64)) > 56
+        cx, cy = (x % 32) - 16, (y % 32) - 16
+        return (1, 1, 1, 1.0 if frame else 0.6 * coverage(math.hypot(cx, cy) - 7))
+    write_png("pattern_must_stay", 128, 128, dots)
+
+    def plain(x, y):
+        return (1, 1, 1, 1.0 if max(abs(x - 64), abs(y - 64)) > 56 else 0.0)
+    write_png("pattern_either", 128, 128, plain)
+
+
+if __name__ == "__main__":
+    make_sounds()
+    make_pictures()
