@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/core/log.h"
-#include "platform/render/render_files.h"
+#include "platform/core/assets.h"
 #include "platform/render/shader_info.h"
 
 namespace platform {
@@ -145,24 +145,29 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<Material>> cache;
     const std::lock_guard lock(mutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::string text, error;
-    if (!render_detail::ReadTextFile(path, text, error)) {
+    std::string error;
+    const auto json = Assets::ReadJson(path, &error);
+    if (!json) {
         Log::Error("Material: " + error);
         return nullptr;
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("Material: '" + path + "' is not valid JSON");
-        return nullptr;
-    }
-    auto material = FromJson(json, path, error);
+    auto material = FromJson(*json, path, error);
     if (!material) {
         Log::Error("Material: " + error);
         return nullptr;
     }
-    if (!json.contains("name")) material->SetName(path);
+    if (!json->contains("name")) material->SetName(path);
+    material->_path = path;
     cache.emplace(path, material);
     return material;
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto copy = std::make_shared<Material>(_shader);
+    copy->_name = _name + " (instance)";
+    copy->_colors = _colors;
+    copy->_floats = _floats;
+    return copy;
 }
 
 nlohmann::json Material::ToJson() const {

@@ -43,12 +43,16 @@ public:
     // A material reference as written in data: a path string (loaded, shared) or an inline object.
     static std::shared_ptr<Material> FromReference(const nlohmann::json& ref, std::string_view where,
                                                    std::string& error);
-    // Loads a material file once and shares it; nullptr plus a logged error on failure.
+    // Loads a material file (an asset path) once and shares it; nullptr plus a logged error on failure.
     static std::shared_ptr<Material> Load(const std::string& path);
     nlohmann::json ToJson() const;
+    const std::string& Path() const { return _path; }  // the asset it was loaded from, or ""
+    // A private copy with a new identity (edits to it leave the shared one alone).
+    std::shared_ptr<Material> Clone() const;
 
 private:
     std::string _name;
+    std::string _path;
     std::string _shader;
     const ShaderInfo* _info = nullptr;
     std::map<std::string, glm::vec4, std::less<>> _colors;

@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
-#include "platform/render/render_files.h"
+#include "platform/core/assets.h"
 
 namespace platform {
 
@@ -41,17 +41,13 @@ bool ReadShadows(const nlohmann::json& json, const std::string& at, ShadowSettin
 }  // namespace
 
 bool RenderPipeline::LoadSettings(const std::string& path) {
-    std::string text, error;
-    if (!render_detail::ReadTextFile(path, text, error)) {
+    std::string error;
+    const auto json = Assets::ReadJson(path, &error);
+    if (!json) {
         Log::Error("Render pipeline: " + error);
         return false;
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("Render pipeline: '" + path + "' is not valid JSON");
-        return false;
-    }
-    return ApplySettings(json, path);
+    return ApplySettings(*json, path);
 }
 
 bool RenderPipeline::ApplySettings(const nlohmann::json& settings, std::string_view where) {

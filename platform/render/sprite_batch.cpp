@@ -92,6 +92,19 @@ SpriteBatch::~SpriteBatch() {
     if (!_deadGpuTextures.empty()) glDeleteTextures(static_cast<GLsizei>(_deadGpuTextures.size()), _deadGpuTextures.data());
 }
 
+void SpriteBatch::ReleaseGpu() {
+    const bool current = HasCurrentGlContext();
+    for (auto& t : _textures) {
+        if (t.gpuTexture && current) glDeleteTextures(1, &t.gpuTexture);
+        t.gpuTexture = 0;
+        t.dirty = t.alive;
+    }
+    if (current && !_deadGpuTextures.empty())
+        glDeleteTextures(static_cast<GLsizei>(_deadGpuTextures.size()), _deadGpuTextures.data());
+    _deadGpuTextures.clear();
+    _gpu.reset();
+}
+
 SpriteBatch::Texture* SpriteBatch::Find(TextureHandle texture) {
     const uint32_t index = (texture.id & kIndexMask);
     if (index == 0 || index > _textures.size()) return nullptr;
@@ -125,6 +138,20 @@ TextureHandle SpriteBatch::CreateTexture(int width, int height, const uint8_t* r
     if (rgba) std::memcpy(t.pixels.data(), rgba, t.pixels.size());
     t.dirty = true;
     return {(t.generation << kIndexBits) | static_cast<uint32_t>(slot + 1)};
+}
+
+bool SpriteBatch::ReplaceTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) {
+    Texture* t = Find(texture);
+    if (!t || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        Log::Error("Sprite batch: ReplaceTexture with an invalid texture or size");
+        return false;
+    }
+    t->width = width;
+    t->height = height;
+    t->pixels.assign(static_cast<size_t>(width) * height * 4, 255);
+    if (rgba) std::memcpy(t->pixels.data(), rgba, t->pixels.size());
+    t->dirty = true;
+    return true;
 }
 
 bool SpriteBatch::UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* rgba) {
@@ -174,8 +201,15 @@ void SpriteBatch::Draw(TextureHandle texture, const SpriteRect& r, const UvRect&
 
 void SpriteBatch::DrawQuad(TextureHandle texture, const std::array<glm::vec2, 4>& corners, const UvRect& uv,
                            const glm::vec4& color) {
+    DrawQuadUvs(texture, corners,
+                {glm::vec2(uv.u0, uv.v1), glm::vec2(uv.u1, uv.v1), glm::vec2(uv.u1, uv.v0), glm::vec2(uv.u0, uv.v0)},
+                color);
+}
+
+void SpriteBatch::DrawQuadUvs(TextureHandle texture, const std::array<glm::vec2, 4>& corners,
+                              const std::array<glm::vec2, 4>& uvs, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
-    _quads.push_back({IsValid(texture) ? texture : White(), corners, uv, color, _clip});
+    _quads.push_back({IsValid(texture) ? texture : White(), corners, uvs, color, _clip});
 }
 
 int SpriteBatch::BatchCount() const {
@@ -226,8 +260,7 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
     scratch.clear();
     for (const auto& q : _quads) {
         const uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
-        const glm::vec2 uvs[4] = {{q.uv.u0, q.uv.v1}, {q.uv.u1, q.uv.v1}, {q.uv.u1, q.uv.v0}, {q.uv.u0, q.uv.v0}};
-        for (int k = 0; k < 4; ++k) scratch.push_back({q.corners[k], uvs[k], {c[0], c[1], c[2], c[3]}});
+        for (int k = 0; k < 4; ++k) scratch.push_back({q.corners[k], q.uvs[k], {c[0], c[1], c[2], c[3]}});
     }
     _gpu->EnsureIndices(_quads.size());
     glBindVertexArray(_gpu->vao);

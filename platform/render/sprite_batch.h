@@ -38,7 +38,7 @@ enum class TextureFilter { Linear, Nearest };
 struct SpriteQuad {
     TextureHandle texture;
     std::array<glm::vec2, 4> corners;  // bottom-left, bottom-right, top-right, top-left
-    UvRect uv;
+    std::array<glm::vec2, 4> uvs;      // per corner, in the same order
     glm::vec4 color{1.0f};
     std::optional<SpriteRect> clip;
 };
@@ -53,6 +53,8 @@ public:
     // RGBA8 pixels, top row first. A zero handle (and a logged error) for a bad size.
     TextureHandle CreateTexture(int width, int height, const uint8_t* rgba,
                                 TextureFilter filter = TextureFilter::Linear);
+    // Replaces the whole image, also with a new size; false for a bad handle or size.
+    bool ReplaceTexture(TextureHandle texture, int width, int height, const uint8_t* rgba);
     // Replaces a sub-rectangle ((x, y) from the top-left); false for a bad handle or rectangle.
     bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* rgba);
     void DestroyTexture(TextureHandle texture);
@@ -66,6 +68,9 @@ public:
     // Queues any four corners (bottom-left, bottom-right, top-right, top-left), e.g. rotated.
     void DrawQuad(TextureHandle texture, const std::array<glm::vec2, 4>& corners, const UvRect& uv = {},
                   const glm::vec4& color = glm::vec4(1.0f));
+    // The same with a texture coordinate per corner (image space, v down).
+    void DrawQuadUvs(TextureHandle texture, const std::array<glm::vec2, 4>& corners,
+                     const std::array<glm::vec2, 4>& uvs, const glm::vec4& color = glm::vec4(1.0f));
     // Clips the quads queued after this call to a screen rectangle; nullopt = no clip.
     void SetClipRect(std::optional<SpriteRect> clip) { _clip = clip; }
 
@@ -75,6 +80,9 @@ public:
     // Needs a GL context; without one the queue is just cleared.
     void Flush(glm::ivec2 screenSize);
     void Discard() { _quads.clear(); }
+    // Forgets the GPU copies (freed while a context is current); textures upload again
+    // at the next Flush. Call before the GL context goes away.
+    void ReleaseGpu();
     int LastDrawCalls() const { return _lastDrawCalls; }
 
 private:

@@ -1,0 +1,84 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera_noise.h"
+#include "platform/render/render_codecs.h"
+#include "platform/render/render_system.h"
+
+namespace platform {
+
+namespace {
+std::vector<Camera*>& Live() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& list = Live();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Live(), this); }
+
+Camera* Camera::Main() {
+    const auto& list = Live();
+    for (Camera* c : list)
+        if (c->_isMain) return c;
+    for (Camera* c : list)
+        if (c->GetGameObject().CompareTag("MainCamera")) return c;
+    return list.empty() ? nullptr : list.front();
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> list = Live();
+    std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
+    return list;
+}
+
+int Camera::PixelWidth() const { return RenderSystem::ScreenSize().x; }
+int Camera::PixelHeight() const { return RenderSystem::ScreenSize().y; }
+float Camera::Aspect() const { return View().Aspect(); }
+
+CameraView Camera::View() const {
+    CameraView view;
+    const Transform& t = GetTransform();
+    view.position = t.Position();
+    view.rotation = t.Rotation();
+    view.fieldOfView = _fieldOfView;
+    view.nearClip = _nearClipPlane;
+    view.farClip = _farClipPlane;
+    view.viewportSize = glm::vec2(RenderSystem::ScreenSize());
+    view.clearColor = _backgroundColor.ToVec4();
+    view.clearMode = _clearFlags;
+    return view;
+}
+
+CameraView Camera::RenderedView() const {
+    const CameraView view = View();
+    const CameraNoise* noise = GetGameObject().GetComponent<CameraNoise>();
+    return noise && noise->IsActiveAndEnabled() ? noise->Stage().Apply(view) : view;
+}
+
+CameraData Camera::RenderData() const {
+    CameraData data;
+    data.view = RenderedView();
+    data.name = GetGameObject().Name();
+    data.isMain = Main() == this;
+    return data;
+}
+
+void Camera::VisitFields(FieldVisitor& v) {
+    Component::VisitFields(v);
+    v("_fieldOfView", _fieldOfView);
+    v("_nearClipPlane", _nearClipPlane);
+    v("_farClipPlane", _farClipPlane);
+    v("_backgroundColor", _backgroundColor);
+    v("_clearFlags", _clearFlags);
+    v("_depth", _depth);
+    v("_isMain", _isMain);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/render/gl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/input/sdl_input_adapter.h"
+#include "platform/render/render_system.h"
+
+namespace platform::render_detail {
+
+GlBackend::~GlBackend() { RenderSystem::Shutdown(); }
+
+bool GlBackend::Init(const AppOptions& options, std::string& error) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.offscreen = _offscreen;
+    window.msaaSamples = _offscreen ? 0 : 4;
+    _dt = options.dt;
+    if (!RenderSystem::Init(window, error)) return false;
+    _lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool GlBackend::PollEvents() {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
+            if (GlContext* gl = RenderSystem::Context()) gl->ToggleFullscreen();
+        if (SdlInputAdapter::QueueEvent(&event)) continue;
+        if (event.type == SDL_QUIT) open = false;
+    }
+    return open;
+}
+
+double GlBackend::FrameDelta() {
+    if (_offscreen) return _dt;  // a virtual clock: offscreen runs are reproducible
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double seconds = double(now - _lastCounter) / double(SDL_GetPerformanceFrequency());
+    _lastCounter = now;
+    return std::clamp(seconds, 0.0, 1.0);
+}
+
+void GlBackend::Present() { RenderSystem::Present(); }
+
+int GlBackend::Width() const { return RenderSystem::ScreenSize().x; }
+int GlBackend::Height() const { return RenderSystem::ScreenSize().y; }
+
+}  // namespace platform::render_detail

@@ -1,0 +1,47 @@
+#include "platform/render/render_registry.h"
+
+#include "platform/app/app.h"
+#include "platform/app/frame_hooks.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_noise.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/gl_backend.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/component_registry.h"
+#include "platform/time/time.h"
+
+namespace platform {
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<DirectionalLight>("DirectionalLight");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<CameraNoise>("CameraNoise");
+}
+
+void RegisterRender() {
+    RegisterRenderComponents();
+    Backends::Register(BackendKind::Window, [] { return std::make_unique<render_detail::GlBackend>(false); });
+    Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
+    FrameHooks::Add(FrameStage::Render, [] { RenderSystem::RenderCameras(); });
+    FrameHooks::Add(FrameStage::RenderOverlay, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
+    FrameHooks::Add(FrameStage::EndOfFrame, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
+    App::AddStartupHook([](const AppOptions& options, std::string& error) {
+        if (options.screenshots.empty()) return true;
+        if (options.backend == BackendKind::Headless) {
+            error = "--screenshot needs a renderer: add --offscreen or --window (headless runs draw nothing)";
+            return false;
+        }
+        for (const auto& [frame, path] : options.screenshots)
+            if (!RenderSystem::Screenshots().Add(std::to_string(frame) + ":" + path)) {
+                error = "--screenshot " + std::to_string(frame) + ":" + path + ": the path must end in .png";
+                return false;
+            }
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/render/render_system.h"
+
+#include "platform/app/app.h"
+#include "platform/core/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/device.h"
+
+namespace platform {
+
+namespace {
+struct State {
+    std::unique_ptr<GlContext> context;
+    std::unique_ptr<Renderer> renderer;
+    RenderPipeline pipeline;
+    SpriteBatch sprites;
+    ScreenshotRequests screenshots;
+    RenderScene scene;
+    RenderStats stats;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+}  // namespace
+
+bool RenderSystem::Init(const WindowOptions& options, std::string& error) {
+    Shutdown();
+    State& s = S();
+    s.context = GlContext::Create(options);
+    if (!s.context) {
+        error = "no OpenGL ES 3 surface could be opened (the log above says why)";
+        return false;
+    }
+    s.renderer = Renderer::Create();
+    if (!s.renderer) {
+        s.context.reset();
+        error = "the renderer could not start (the log above says why)";
+        return false;
+    }
+    std::string missing;
+    if (Assets::ReadText(kSettingsPath, &missing)) s.pipeline.LoadSettings(kSettingsPath);
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    State& s = S();
+    if (s.context) s.context->MakeCurrent();
+    s.renderer.reset();
+    s.sprites.ReleaseGpu();
+    s.context.reset();
+}
+
+bool RenderSystem::HasRenderer() { return S().renderer != nullptr; }
+GlContext* RenderSystem::Context() { return S().context.get(); }
+
+glm::ivec2 RenderSystem::ScreenSize() {
+    if (S().context) return S().context->DrawableSize();
+    if (Backend* backend = App::CurrentBackend()) return {backend->Width(), backend->Height()};
+    return {Device::ScreenWidth(), Device::ScreenHeight()};
+}
+
+void RenderSystem::CollectScene(RenderScene& scene) {
+    scene.Clear();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->GetMesh() || !r->SharedMaterial()) continue;
+        scene.items.push_back({r->GetMesh().get(), r->SharedMaterial().get(), r->GetTransform().LocalToWorldMatrix(),
+                               -1, r->CastShadows(), r->ReceiveShadows()});
+    }
+    if (DirectionalLight* light = DirectionalLight::Active()) {
+        scene.light = light->Data();
+        const Color& a = light->AmbientColor();
+        scene.ambient = {a.r, a.g, a.b};
+    } else {
+        scene.ambient = glm::vec3(0.35f, 0.38f, 0.45f);
+    }
+    for (ParticleSystem* p : ParticleSystem::All())
+        if (p->ParticleCount() > 0) scene.particles.push_back({&p->Simulation(), p->GetMaterial().get()});
+}
+
+void RenderSystem::RenderCameras() {
+    State& s = S();
+    if (!s.renderer) return;
+    s.renderer->ResetStats();
+    CollectScene(s.scene);
+    const auto cameras = Camera::AllCameras();
+    if (cameras.empty()) {  // still give the interface a clean screen
+        CameraData blank;
+        blank.view.viewportSize = glm::vec2(ScreenSize());
+        blank.view.clearColor = glm::vec4(0, 0, 0, 1);
+        blank.name = "(no camera)";
+        RenderScene empty;
+        RenderPipeline bare;
+        s.renderer->RenderCamera(empty, blank, bare);
+    }
+    for (Camera* camera : cameras) s.renderer->RenderCamera(s.scene, camera->RenderData(), s.pipeline);
+    s.stats = s.renderer->Stats();
+}
+
+void RenderSystem::RenderCamerasTo(RenderContext& context) {
+    for (Camera* camera : Camera::AllCameras()) S().pipeline.RenderCamera(context, camera->RenderData());
+}
+
+SpriteBatch& RenderSystem::Sprites() { return S().sprites; }
+
+void RenderSystem::FlushSprites() {
+    State& s = S();
+    if (!s.context) {
+        s.sprites.Discard();
+        return;
+    }
+    s.sprites.Flush(ScreenSize());
+    s.stats.drawCalls += s.sprites.LastDrawCalls();
+}
+
+void RenderSystem::CaptureIfRequested(long long frame) {
+    State& s = S();
+    if (s.screenshots.Empty()) return;
+    const auto due = s.screenshots.TakeDue(frame);
+    for (const auto& path : due) {
+        if (!s.context) {
+            Log::Error("Screenshot " + path + ": there is no renderer (use --offscreen or --window)");
+            continue;
+        }
+        Screenshot::Capture(path, ScreenSize());
+    }
+}
+
+ScreenshotRequests& RenderSystem::Screenshots() { return S().screenshots; }
+
+void RenderSystem::Present() {
+    if (S().context) S().context->SwapBuffers();
+}
+
+RenderPipeline& RenderSystem::Pipeline() { return S().pipeline; }
+const RenderStats& RenderSystem::LastFrameStats() { return S().stats; }
+
+}  // namespace platform
