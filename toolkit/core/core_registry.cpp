@@ -1,0 +1,17 @@
+#include "toolkit/core/core_registry.h"
+
+#include "platform/scene/component_registry.h"
+#include "toolkit/core/dont_destroy_on_load.h"
+#include "toolkit/core/orvane_core.h"
+#include "toolkit/core/singleton_safeguard.h"
+
+namespace Orvane::Core {
+
+void RegisterOrvaneCore() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::Register<Miscs::DontDestroyOnLoad>("DontDestroyOnLoad");
+    ComponentRegistry::Register<OrvaneCore>("OrvaneCore");
+    ComponentRegistry::Register<SingletonSafeguard>("SingletonSafeguard");
+}
+
+}  // namespace Orvane::Core
