@@ -1,0 +1,215 @@
+#pragma once
+// Inside the physics unit only: the records behind the handles and the Bullet
+// objects they own. Nothing outside platform/physics includes this.
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace physics_detail {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+// Hung on every btCollisionObject we create (its user pointer): what it
+// belongs to and what it may touch. A shape's user pointer is its ColliderRecord.
+struct ObjectInfo {
+    BodyRecord* body = nullptr;   // the body it moves with; null when static
+    uint32_t layers = 0;          // layer bits of its enabled colliders
+    uint32_t mask = 0;            // layers those colliders collide with
+    bool trigger = false;
+    uint64_t key = 0;             // creation order, the tie-breaker everywhere
+};
+
+struct ColliderRecord {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool alive = false;
+    uint64_t key = 0;
+
+    BodyRecord* body = nullptr;
+    Pose pose;                    // in the body's frame, or world when static
+    ShapeDesc shape;
+    PhysicsMaterialDesc material;
+    bool trigger = false;
+    int layer = 0;
+    bool enabled = true;
+    void* userData = nullptr;
+
+    std::unique_ptr<btCollisionShape> shapeObject;
+    glm::vec3 shapeOffset{0.0f};  // hulls are centred on their points; this puts them back
+    std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
+    ObjectInfo info;
+
+    ColliderId Id() const { return {index, generation}; }
+    // Where the Bullet shape sits: the collider's pose plus the hull's centring.
+    Pose ShapePose() const { return {pose.position + pose.rotation * shapeOffset, pose.rotation}; }
+};
+
+struct BodyRecord {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool alive = false;
+    uint64_t key = 0;
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool kinematic = false;
+    bool enabled = true;
+    void* userData = nullptr;
+
+    bool comFixed = false;
+    glm::vec3 fixedCom{0.0f};
+    // Where Bullet's body frame sits in ours: at the centre of mass, turned to
+    // the shape when the body has a single collider.
+    Pose frame;
+    glm::vec3 inertia{1.0f};
+    bool shapeDirty = true;
+    bool hasTriggers = false;
+    glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
+
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> colliders;  // attached ones, in creation order
+    ObjectInfo info;
+
+    BodyId Id() const { return {index, generation}; }
+};
+
+// The Bullet world with a hook right after collision detection, where the
+// contacts of the step are read while velocities are still those before the solve.
+class SteppingWorld : public btDiscreteDynamicsWorld {
+public:
+    SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config,
+                  PhysicsWorld::Impl* owner)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
+    void performDiscreteCollisionDetection() override;
+    bool collecting = false;
+
+private:
+    PhysicsWorld::Impl* _owner;
+};
+
+// Decides which object pairs reach the narrow phase: layers, bodies, triggers.
+struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// A pair of colliders seen this step, keyed by creation order (lo < hi).
+struct PairSample {
+    uint64_t lo = 0, hi = 0;
+    ColliderRecord* a = nullptr;  // the lo one
+    ColliderRecord* b = nullptr;
+    bool touching = false;        // a point at or below zero separation
+    bool trigger = false;
+    int pointCount = 0;
+    ContactPoint points[4];
+};
+
+struct PairKey {
+    uint64_t lo = 0, hi = 0;
+    ColliderId a, b;
+    auto operator<=>(const PairKey& o) const { return lo != o.lo ? lo <=> o.lo : hi <=> o.hi; }
+    bool operator==(const PairKey& o) const { return lo == o.lo && hi == o.hi; }
+};
+
+// Shape helpers (world_shapes.cpp).
+// `offset` receives where the shape's own origin lies in the collider's frame.
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& desc, glm::vec3& offset);
+bool ValidateShape(const ShapeDesc& desc, const char* where);
+float ShapeVolume(const ShapeDesc& desc);
+// Signed gap between a sphere and the collider's surface at `world`; <= 0 when they touch.
+float SphereGap(const ColliderRecord& collider, const btTransform& world, const btVector3& centre, float radius);
+
+inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Pose ToPose(const btTransform& t) { return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())}; }
+Pose Compose(const Pose& a, const Pose& b);  // a then b: b expressed in a's frame
+Pose Inverse(const Pose& p);
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using BodyRecord = physics_detail::BodyRecord;
+    using ColliderRecord = physics_detail::ColliderRecord;
+
+    Impl();
+    ~Impl();
+
+    // Bullet pieces; Rebuild() replaces all but the configuration.
+    btDefaultCollisionConfiguration config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<physics_detail::SteppingWorld> world;
+    physics_detail::PairFilter filter;
+    std::unique_ptr<btEmptyShape> emptyShape;  // bodies without solid colliders
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<BodyRecord*> order;  // live bodies in creation order: every loop that talks to Bullet uses it
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<uint32_t> freeColliders;
+    int liveBodies = 0;
+    int liveColliders = 0;
+    uint64_t nextKey = 1;
+    bool rebuildPending = true;
+    bool anyShapeDirty = false;
+
+    uint32_t layerMasks[kLayerCount];
+    bool queriesHitTriggers = true;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    float fixedDelta = 0.02f;
+    SleepSettings sleep;
+    uint64_t stepCount = 0;
+
+    std::vector<ContactEvent> contactEvents;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
+    std::vector<physics_detail::PairSample> samples; // scratch
+    std::vector<physics_detail::PairKey> nextTouching;
+
+    // Lookup; logs and returns null for a stale or empty handle.
+    BodyRecord* Body(BodyId id, const char* op) const;
+    ColliderRecord* Collider(ColliderId id, const char* op) const;
+    BodyRecord* FindBody(BodyId id) const;
+    ColliderRecord* FindCollider(ColliderId id) const;
+
+    void CreateBulletWorld();
+    void DestroyBulletWorld();
+    void Flush();                 // shapes, rebuild, trigger poses: before steps and queries
+    void Rebuild();
+    void RemoveObject(btCollisionObject* object, bool wakeOthers);
+    void WakeTouching(const btCollisionObject* object);
+    bool InWorld(const btCollisionObject* object) const { return object && object->getBroadphaseHandle(); }
+    bool WantsOwnObject(const ColliderRecord& c) const { return c.trigger || !c.body; }
+    bool OwnObjectShouldBeIn(const ColliderRecord& c) const;
+    void UpdateOwnObject(ColliderRecord& c);    // create, flag and place it
+    void RefreshBodyShape(BodyRecord& b);       // compound, frame, mass properties
+    void ApplyMotion(BodyRecord& b);            // kinematic or dynamic, gravity, damping
+    void RefreshPairs(btCollisionObject* object);  // after a filter-relevant change
+    void RefreshInfo(ColliderRecord& c);
+    void PlaceTriggers(BodyRecord& b);
+    btTransform BodyToBullet(const BodyRecord& b, const Pose& pose) const;
+    Pose BulletToBody(const BodyRecord& b, const btTransform& t) const;
+    btTransform ColliderWorld(const ColliderRecord& c) const;  // of its Bullet shape
+    void DetachFromBody(ColliderRecord& c);
+    void MarkBodyShapeDirty(BodyRecord& b);
+
+    void RecordPreSolveVelocities();  // called from the step, after collision detection
+    void CollectContacts();           // after the step
+    ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+    bool HitsTriggers(TriggerRule rule) const;
+};
+
+}  // namespace platform
