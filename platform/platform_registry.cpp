@@ -1,14 +1,20 @@
 #include "platform/platform_registry.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
+#include "platform/input/input_system.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/component_registry.h"
+#include "platform/services/device_registry.h"
 
 namespace platform {
 
 void RegisterPlatform() {
     ComponentRegistry::Register<Transform>("Transform");
     RegisterRender();
+    RegisterInput();
+    RegisterAudio();
+    RegisterDevice();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         if (auto clip = it->second.lock()) return clip;
 
     AudioSystem::Init();
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = SDL_RWFromFile(Assets::Resolve(path).c_str(), "rb");
     if (!file) {
         Log::Error("Sound " + path + " cannot be opened: " + SDL_GetError());
         return nullptr;

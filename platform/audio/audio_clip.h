@@ -7,7 +7,8 @@ namespace platform {
 
 class AudioClip {
 public:
-    // Loads `path` through SDL's file layer (Android assets work); the same path gives the
+    // Loads `path` (absolute, or relative to the asset root) through SDL's file layer, so
+    // Android packages work; the same path gives the
     // same clip while it lives. A missing or undecodable file is logged and gives null.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/services/device.h"
@@ -12,6 +13,18 @@ namespace platform {
 namespace {
 // SDL touch ids are per device and finger; Input wants one id per pointer.
 std::map<std::pair<SDL_TouchID, SDL_FingerID>, long long> g_touchPointers;
+std::vector<SDL_Event> g_queue;
+
+bool IsInputEvent(Uint32 type) {
+    switch (type) {
+        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // A finger going down always gets a fresh id, so a lost "up" never glues two touches together.
 long long TouchPointer(SDL_TouchID touch, SDL_FingerID finger, bool pressed) {
@@ -54,6 +67,7 @@ void HandleTouch(const SDL_TouchFingerEvent& t, bool pressed, bool down) {
 
 bool SdlInputAdapter::HandleEvent(const void* sdlEvent) {
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (!IsInputEvent(e.type)) return false;
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -83,11 +97,9 @@ bool SdlInputAdapter::HandleEvent(const void* sdlEvent) {
             if (e.key.repeat) return true;
             Input::FeedKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
-        case SDL_TEXTINPUT:
+        default:  // SDL_TEXTINPUT
             Input::FeedText(e.text.text);
             return true;
-        default:
-            return false;
     }
 }
 
@@ -96,5 +108,20 @@ void SdlInputAdapter::PumpEvents(const std::function<void(const void* sdlEvent)>
     while (SDL_PollEvent(&e))
         if (!HandleEvent(&e) && other) other(&e);
 }
+
+bool SdlInputAdapter::QueueEvent(const void* sdlEvent) {
+    const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (!IsInputEvent(e.type)) return false;
+    g_queue.push_back(e);
+    return true;
+}
+
+void SdlInputAdapter::FeedQueued() {
+    std::vector<SDL_Event> events;
+    events.swap(g_queue);
+    for (const SDL_Event& e : events) HandleEvent(&e);
+}
+
+void SdlInputAdapter::ClearQueue() { g_queue.clear(); }
 
 }  // namespace platform

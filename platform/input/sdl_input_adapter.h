@@ -13,6 +13,13 @@ public:
     // Polls every pending SDL event, feeds the input ones and passes the rest to `other`
     // (quit, window events); call after Input::BeginFrame.
     static void PumpEvents(const std::function<void(const void* sdlEvent)>& other);
+
+    // For back ends that poll before the frame's input starts: keeps a copy of an input
+    // event for FeedQueued and returns true; returns false for anything else (quit, window).
+    static bool QueueEvent(const void* sdlEvent);
+    // Feeds the kept events in order and forgets them (InputSystem::BeginFrame does this).
+    static void FeedQueued();
+    static void ClearQueue();
 };
 
 }  // namespace platform

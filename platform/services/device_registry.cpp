@@ -1,0 +1,20 @@
+#include "platform/services/device_registry.h"
+
+#include "platform/app/app.h"
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+
+namespace platform {
+
+void RegisterDevice() {
+    App::AddStartupHook([](const AppOptions& options, std::string&) {
+        if (options.backend != BackendKind::Window)
+            Device::SetUrlOpener([](const std::string& url) {
+                Log::Info("No browser in a run without a window; would open " + url);
+                return true;
+            });
+        return true;
+    });
+}
+
+}  // namespace platform
