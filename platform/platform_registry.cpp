@@ -6,6 +6,7 @@
 #include "platform/render/render_registry.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/device_registry.h"
+#include "platform/services/services_registry.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ void RegisterPlatform() {
     RegisterInput();
     RegisterAudio();
     RegisterDevice();
+    RegisterServices();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/services/notifications.h"
 #include "platform/services/settings_file.h"
 #include "platform/services/video_ads.h"
+#include "platform/services/wall_clock.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/database.h"
 #include "platform/storage/key_value_store.h"
@@ -47,20 +48,19 @@ void ServicesSystem::Start(const ServicesOptions& options) {
         r->database = Database::OpenInMemory();
     } else {
         r->dataDir = ResolveDataDirectory(options.dataDir);
-        r->database = Database::Open(DatabaseFile(r->dataDir));
+        r->database = Database::Open(DatabaseFile(r->dataDir), WallClock::Now());
     }
     r->store = std::make_unique<platform::KeyValueStore>(*r->database);
     r->analytics = std::make_unique<platform::Analytics>(*r->database);
     r->notifications = std::make_unique<platform::Notifications>(*r->database);
 
-    const std::string& assets = options.assetsDir;
-    r->settings = GameSettings::Load(assets + "/settings/game.json");
-    AdsSettings ads = AdsSettings::Load(assets + "/settings/ads.json");
+    r->settings = GameSettings::Load("assets/settings/game.json");
+    AdsSettings ads = AdsSettings::Load("assets/settings/ads.json");
     r->bannerAds = std::make_unique<platform::BannerAds>(ads.bannerUnitIdTest);
     r->videoAds = std::make_unique<platform::VideoAds>(std::move(ads));
     r->videoAds->SetForcedResult(options.adsResult);
 
-    r->localization.Load(assets + "/localization/terms.csv");
+    r->localization.Load("assets/localization/terms.csv");
     r->localization.UseSystemLanguage();
     if (!options.language.empty()) r->localization.SetLanguage(options.language);
     g_running = std::move(r);

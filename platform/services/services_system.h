@@ -21,20 +21,20 @@ struct GameSettings;
 struct ServicesOptions {
     std::string dataDir;                 // --data-dir; empty: SDL's preference path
     bool inMemory = false;               // keep nothing on disk (tests, fixtures)
-    std::string assetsDir = "assets";    // holds settings/ and localization/
     std::string language;                // --lang; empty: the system's preferred locale
     std::optional<ShowResult> adsResult; // --ads finished|skipped|failed
 };
 
 class ServicesSystem {
 public:
-    // Opens <dataDir>/quellix.db, reads settings/game.json, settings/ads.json
-    // and localization/terms.csv. Problems are logged; the game runs on defaults.
+    // Opens <dataDir>/quellix.db and reads the assets settings/game.json,
+    // settings/ads.json and localization/terms.csv (through Assets). Problems
+    // are logged; the game runs on defaults. Starting again closes the first.
     static void Start(const ServicesOptions& options);
     static void Stop();  // closes everything (tests, shutdown)
     static bool Started();
-    // Every frame, with the real (unscaled) frame time: ad countdowns and
-    // SDK callbacks run here.
+    // Once a frame with the real time that passed (the frame hook passes
+    // Time::RealTime's growth): ad countdowns and SDK callbacks run here.
     static void Update(double realDeltaSeconds);
 
     // Before Start() these start the services in memory (logged once).

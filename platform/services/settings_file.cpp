@@ -1,22 +1,14 @@
 #include "platform/services/settings_file.h"
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
-
-#include <SDL.h>
 
 namespace platform {
 
 std::optional<std::string> ReadTextAsset(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
-        Log::Error("Cannot read " + path + ": " + SDL_GetError());
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) text.append(buffer, n);
-    SDL_RWclose(file);
+    std::string error;
+    auto text = Assets::ReadText(path, &error);
+    if (!text) Log::Error("Cannot read " + Assets::Resolve(path) + ": " + error);
     return text;
 }
 

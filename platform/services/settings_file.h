@@ -1,6 +1,6 @@
 #pragma once
-// Small JSON settings files under assets/settings/, read through SDL's file
-// layer so that they also load from an Android package.
+// Small JSON settings files under assets/settings/. Paths are asset paths
+// ("assets/settings/game.json", see Assets) or absolute.
 #include <optional>
 #include <string>
 

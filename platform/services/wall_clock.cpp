@@ -1,25 +1,12 @@
 #include "platform/services/wall_clock.h"
 
+#include "platform/time/time.h"
+
 #include <ctime>
 
 namespace platform {
-namespace {
-std::function<WallClock::TimePoint()>& Clock() {
-    static std::function<WallClock::TimePoint()> clock;
-    return clock;
-}
-}  // namespace
 
-WallClock::TimePoint WallClock::Now() {
-    auto& clock = Clock();
-    return clock ? clock() : std::chrono::system_clock::now();
-}
-
-void WallClock::Set(std::function<TimePoint()> clock) { Clock() = std::move(clock); }
-void WallClock::SetFixed(TimePoint t) {
-    Clock() = [t] { return t; };
-}
-void WallClock::Reset() { Clock() = nullptr; }
+WallClock::TimePoint WallClock::Now() { return Time::Now(); }
 
 std::string WallClock::LocalIso8601(TimePoint t) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(t);

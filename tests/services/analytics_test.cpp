@@ -2,6 +2,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/wall_clock.h"
 #include "platform/storage/database.h"
+#include "platform/time/time.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 TEST(AnalyticsTest, EventsAreQueuedWithTimeAndSessionAndStreamed) {
     EventStream::SetCapture(true);
     EventStream::ClearCaptured();
-    WallClock::SetFixed(WallClock::FromUnixSeconds(1767607200));
+    Time::SetWallClock([] { return WallClock::FromUnixSeconds(1767607200); });
     auto db = Database::OpenInMemory();
     Analytics analytics(*db);
     analytics.SetSessionId("session-1");
@@ -38,7 +39,7 @@ TEST(AnalyticsTest, EventsAreQueuedWithTimeAndSessionAndStreamed) {
     EXPECT_EQ(events[0]["kind"], "analytics");
     EXPECT_EQ(events[0]["name"], "LevelWin");
     EXPECT_EQ(events[0]["params"], (nlohmann::json{{"Level", 3}}));
-    WallClock::Reset();
+    Time::SetWallClock(nullptr);
     EventStream::SetCapture(false);
 }
 

@@ -1,0 +1,36 @@
+#include "platform/services/services_registry.h"
+
+#include "platform/app/app.h"
+#include "platform/app/frame_hooks.h"
+#include "platform/services/notifications.h"
+#include "platform/services/services_system.h"
+#include "platform/time/time.h"
+
+#include <iostream>
+
+namespace platform {
+
+void RegisterServices() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+
+    App::AddStartupHook([](const AppOptions& o, std::string&) {
+        if (o.command == "notifications") return true;  // the command opens the store itself
+        ServicesOptions options;
+        options.dataDir = o.dataDir;
+        // Running a loose scene file must not touch the player's saves.
+        options.inMemory = o.command == "run" && o.dataDir.empty();
+        options.language = o.lang;
+        options.adsResult = ParseShowResult(o.ads);  // already checked by the parser
+        ServicesSystem::Start(options);
+        return true;
+    });
+    App::AddCommand("notifications", [](const AppOptions& o) {
+        return RunNotificationsCommand(std::cout, o.dataDir);
+    });
+    // Unscaled time: an ad counts down at time scale 0 too.
+    FrameHooks::Add(FrameStage::Services, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
+}
+
+}  // namespace platform
