@@ -70,6 +70,8 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
     if (options.offscreen && !offscreen)
         Log::Warning(std::string("Window: video was already started with driver '") + (driver ? driver : "?") +
                      "', so the offscreen surface is a window");
+    if (!options.offscreen && offscreen && !SDL_getenv("SDL_VIDEODRIVER"))
+        Log::Warning("Window: no display was found, so the window is drawn offscreen and nothing appears on screen");
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

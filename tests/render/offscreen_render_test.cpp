@@ -1,0 +1,149 @@
+// Renders for real through an offscreen GLES 3 context and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/assets.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/render_system.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSize = 160;
+
+class OffscreenRenderTest : public test::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ready = RenderSystem::Init({.width = kSize, .height = kSize, .offscreen = true}, error);
+    }
+    static void TearDownTestSuite() { RenderSystem::Shutdown(); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterRenderComponents();
+        if (!ready) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine";
+    }
+    static Image Frame() {
+        RenderSystem::RenderCameras();
+        RenderSystem::FlushSprites();
+        return Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    }
+    static inline bool ready = false;
+};
+
+int Brightness(glm::u8vec4 c) { return c.r + c.g + c.b; }
+
+const char* kLitCubeScene = R"({"objects": [
+  {"id": 1, "name": "Camera", "transform": {"position": [0, 2.5, -4], "rotation": [30, 0, 0]},
+   "components": [{"type": "Camera", "_isMain": true, "_backgroundColor": [0.1, 0.2, 0.6, 1]}]},
+  {"id": 2, "name": "Sun", "transform": {"rotation": [50, 150, 0]},
+   "components": [{"type": "DirectionalLight", "_shadowStrength": 1, "_ambientColor": [0.2, 0.2, 0.2]}]},
+  {"id": 3, "name": "Floor", "transform": {"scale": [0.4, 1, 0.4]},
+   "components": [{"type": "MeshRenderer", "_mesh": "Plane",
+                   "_material": {"shader": "Lit", "colors": {"_Color": [0.8, 0.8, 0.8, 1]}, "floats": {"_Smoothness": 0}}}]},
+  {"id": 4, "name": "Cube", "transform": {"position": [0, 0.5, 0]},
+   "components": [{"type": "MeshRenderer", "_mesh": "Cube",
+                   "_material": {"shader": "Lit", "colors": {"_Color": [0.9, 0.1, 0.1, 1]}, "floats": {"_Smoothness": 0}}}]}
+]})";
+
+}  // namespace
+
+TEST_F(OffscreenRenderTest, LitCubeSceneShowsClearColourLitCubeAndShadow) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("lit_cube", kLitCubeScene)));
+    Frames(1);
+    const Image image = Frame();
+    ASSERT_EQ(image.width, kSize);
+    Camera* camera = Camera::Main();
+    auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // Sky: the clear colour, in the top corner above the small floor.
+    const glm::u8vec4 sky = image.At(2, kSize - 2);
+    EXPECT_NEAR(sky.r, 26, 2);
+    EXPECT_NEAR(sky.g, 51, 2);
+    EXPECT_NEAR(sky.b, 153, 2);
+    // The cube is red; its top faces the light, its front only gets ambient light.
+    const glm::u8vec4 top = at({0, 1, 0.1f}), front = at({0, 0.5f, -0.5f});
+    EXPECT_GT(top.r, 2 * top.g);
+    EXPECT_GT(top.r, 2 * top.b);
+    EXPECT_GT(top.r, front.r + 60);
+    // The floor where the cube's shadow falls is darker than the lit floor beside it.
+    const glm::u8vec4 shadowed = at({0.42f, 0, -0.73f}), lit = at({-1.2f, 0, -1.2f});
+    EXPECT_GT(Brightness(lit), Brightness(shadowed) + 150) << "lit " << Brightness(lit) << " shadow " << Brightness(shadowed);
+
+    const auto path = (std::filesystem::temp_directory_path() / "quellix-lit-cube.png").string();
+    ASSERT_TRUE(Screenshot::WritePng(path, image));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshMaterialPairsNotObjects) {
+    struct Case {
+        int cubes;
+        int materials;
+        int expectedDrawCalls;  // shadows: cube + plane; colour: each pair
+    } cases[] = {{10, 1, 4}, {200, 1, 4}, {200, 3, 6}};
+    for (const auto& c : cases) {
+        nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+            {"id": 1, "name": "Camera", "transform": {"position": [0, 8, -14], "rotation": [30, 0, 0]},
+             "components": [{"type": "Camera"}]},
+            {"id": 2, "name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "DirectionalLight"}]},
+            {"id": 3, "name": "Floor", "components": [{"type": "MeshRenderer", "_mesh": "Plane", "_material": {"shader": "Lit"}}]}]})");
+        for (int i = 0; i < c.cubes; ++i)
+            doc["objects"].push_back({{"id", 10 + i}, {"name", "Box"},
+                                      {"transform", {{"position", {i % 20 - 10, 0.5, i / 20}}, {"scale", {0.4, 0.4, 0.4}}}},
+                                      {"components", {{{"type", "MeshRenderer"}, {"_mesh", "Cube"},
+                                                       {"_material", "m" + std::to_string(i % c.materials) + ".json"}}}}});
+        for (int m = 0; m < c.materials; ++m)
+            std::ofstream(std::filesystem::temp_directory_path() / "quellix-tests" / ("m" + std::to_string(m) + ".json"))
+                << R"({"shader": "Lit", "colors": {"_Color": [0.2, 0.5, 0.9]}})";
+        const auto oldRoot = Assets::Root();
+        Assets::SetRoot((std::filesystem::temp_directory_path() / "quellix-tests").string());
+        const auto path = TempScene("boxes", doc.dump());
+        ASSERT_TRUE(SceneManager::LoadSceneNow(path)) << Log::Entries().back().message;
+        Assets::SetRoot(oldRoot);
+        Frames(1);
+        Frame();
+        EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, c.expectedDrawCalls) << c.cubes << " cubes";
+        EXPECT_EQ(RenderSystem::LastFrameStats().instances, 2 * (c.cubes + 1));
+        SceneManager::Reset();
+    }
+}
+
+TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("sprites", R"({"objects": [{"id": 1, "name": "Camera",
+        "components": [{"type": "Camera", "_backgroundColor": [0, 0, 0, 1]}]}]})")));
+    Frames(1);
+    SpriteBatch& batch = RenderSystem::Sprites();
+    // 2 x 2 texture, top row red and green, bottom row blue and white.
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const TextureHandle texture = batch.CreateTexture(2, 2, pixels, TextureFilter::Nearest);
+    RenderSystem::RenderCameras();
+    batch.Draw(texture, {0, 0, 64, 64});
+    batch.Draw(batch.White(), {100, 100, 40, 40}, {}, {1, 1, 1, 0.5f});
+    batch.Draw(batch.White(), {100, 10, 10, 10}, {}, {0, 1, 0, 1});
+    batch.Draw(texture, {140, 10, 10, 10});
+    EXPECT_EQ(batch.BatchCount(), 3);
+    RenderSystem::FlushSprites();
+    EXPECT_EQ(batch.LastDrawCalls(), 3);
+    const Image image = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    EXPECT_EQ(image.At(16, 48), glm::u8vec4(255, 0, 0, 255));   // top-left: the first pixel
+    EXPECT_EQ(image.At(48, 48), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(image.At(16, 16), glm::u8vec4(0, 0, 255, 255));   // bottom-left
+    EXPECT_NEAR(image.At(120, 120).r, 128, 2);                  // half white over black
+    // Image rows start at the top: the bottom-left quad is in the last rows.
+    EXPECT_EQ(image.rgba[(static_cast<size_t>(kSize - 1) * kSize) * 4 + 2], 255);
+    batch.DestroyTexture(texture);
+    EXPECT_FALSE(batch.IsValid(texture));
+}
