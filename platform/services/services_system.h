@@ -33,8 +33,8 @@ public:
     static void Start(const ServicesOptions& options);
     static void Stop();  // closes everything (tests, shutdown)
     static bool Started();
-    // Once a frame with the real time that passed (the frame hook passes
-    // Time::RealTime's growth): ad countdowns and SDK callbacks run here.
+    // Once a frame with the unscaled frame time (the Services frame hook
+    // passes Time::UnscaledDelta()): ad countdowns and SDK callbacks run here.
     static void Update(double realDeltaSeconds);
 
     // Before Start() these start the services in memory (logged once).
