@@ -314,6 +314,8 @@ void PhysicsWorld::Step() {
     ++w.stepCount;
 }
 
+void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }
+
 const std::vector<ContactEvent>& PhysicsWorld::ContactEvents() const { return _impl->contactEvents; }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return _impl->triggerEvents; }
 uint64_t PhysicsWorld::StepCount() const { return _impl->stepCount; }

@@ -50,6 +50,7 @@ public:
 
     // ---- stepping
     void Step();                                        // one step of FixedDelta()
+    void ApplyPendingChanges();                         // now rather than in the next Step or query
     const std::vector<ContactEvent>& ContactEvents() const;  // began during the last step, sorted
     const std::vector<TriggerEvent>& TriggerEvents() const;  // entered during the last step, sorted
     uint64_t StepCount() const;

@@ -51,6 +51,45 @@ void PhysicsWorld::Impl::RecordPreSolveVelocities() {
         if (b->enabled) b->preSolveVelocity = ToGlm(b->rb->getLinearVelocity());
 }
 
+namespace {
+
+bool PointTouches(const btManifoldPoint& cp, bool trigger) {
+    return cp.getDistance() <= 0.0f || (!trigger && cp.m_appliedImpulse > 0.0f);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::AddSample(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m,
+                                   bool touching) {
+    const bool swap = c1->key < c0->key;
+    PairSample s;
+    s.a = swap ? c1 : c0;
+    s.b = swap ? c0 : c1;
+    s.lo = s.a->key;
+    s.hi = s.b->key;
+    s.manifold = m;
+    s.touching = touching;
+    s.trigger = c0->trigger || c1->trigger;
+    samples.push_back(s);
+}
+
+// The contact points of pair (a, b) in manifold m, appended to e (at most 4).
+void PhysicsWorld::Impl::AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b,
+                                   const btPersistentManifold* m) const {
+    for (int j = 0; j < m->getNumContacts() && e.pointCount < 4; ++j) {
+        const btManifoldPoint& cp = m->getContactPoint(j);
+        const ColliderRecord* c0 = ResolveCollider(m->getBody0(), cp.m_index0);
+        const ColliderRecord* c1 = ResolveCollider(m->getBody1(), cp.m_index1);
+        const bool straight = c0 == a && c1 == b;
+        if (!straight && !(c0 == b && c1 == a)) continue;
+        ContactPoint& p = e.points[e.pointCount++];
+        p.point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 to body 0; ours from b to a.
+        p.normal = ToGlm(straight ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        p.separation = cp.getDistance();
+    }
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
     samples.clear();
     const int manifoldCount = dispatcher->getNumManifolds();
@@ -60,37 +99,34 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (pointCount == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (!s0->isCompound() && !s1->isCompound()) {
+            // One collider on each side: one pair for the whole manifold.
+            auto* c0 = static_cast<ColliderRecord*>(s0->getUserPointer());
+            auto* c1 = static_cast<ColliderRecord*>(s1->getUserPointer());
+            if (!c0 || !c1) continue;
+            const bool trigger = c0->trigger || c1->trigger;
+            bool touching = false;
+            for (int j = 0; j < pointCount && !touching; ++j) touching = PointTouches(m->getContactPoint(j), trigger);
+            AddSample(c0, c1, m, touching);
+            continue;
+        }
         const size_t first = samples.size();
         for (int j = 0; j < pointCount; ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
             ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
             ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool swap = c1->key < c0->key;
-            ColliderRecord* a = swap ? c1 : c0;
-            ColliderRecord* b = swap ? c0 : c1;
-            PairSample* s = nullptr;
+            PairSample* found = nullptr;
             for (size_t k = first; k < samples.size(); ++k)
-                if (samples[k].a == a && samples[k].b == b) s = &samples[k];
-            if (!s) {
-                samples.push_back({});
-                s = &samples.back();
-                s->lo = a->key;
-                s->hi = b->key;
-                s->a = a;
-                s->b = b;
-                s->trigger = a->trigger || b->trigger;
+                if ((samples[k].a == c0 && samples[k].b == c1) || (samples[k].a == c1 && samples[k].b == c0))
+                    found = &samples[k];
+            if (!found) {
+                AddSample(c0, c1, m, false);
+                found = &samples.back();
             }
-            const float separation = cp.getDistance();
-            if (separation <= 0.0f || (!s->trigger && cp.m_appliedImpulse > 0.0f)) s->touching = true;
-            if (s->pointCount < 4) {
-                ContactPoint& p = s->points[s->pointCount++];
-                p.point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 to body 0; ours from b to a.
-                p.normal = ToGlm(swap ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
-                p.separation = separation;
-            }
+            found->touching = found->touching || PointTouches(cp, found->trigger);
         }
     }
     std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) {
@@ -108,19 +144,19 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (Asleep(a) && Asleep(b)) nextTouching.push_back(k);
     };
     for (size_t i = 0; i < samples.size(); ++i) {
-        PairSample& s = samples[i];
-        if (i + 1 < samples.size() && samples[i + 1].lo == s.lo && samples[i + 1].hi == s.hi) {
-            // The same pair in two manifolds: fold this one into the next.
-            PairSample& n = samples[i + 1];
-            n.touching = n.touching || s.touching;
-            for (int p = 0; p < s.pointCount && n.pointCount < 4; ++p) n.points[n.pointCount++] = s.points[p];
-            continue;
-        }
+        // The same pair can show up in more than one manifold: take the run of them.
+        size_t end = i + 1;
+        bool anyTouching = samples[i].touching;
+        while (end < samples.size() && samples[end].lo == samples[i].lo && samples[end].hi == samples[i].hi)
+            anyTouching = anyTouching || samples[end++].touching;
+        const PairSample& s = samples[i];
+        const size_t runStart = i;
+        i = end - 1;
         const PairKey key{s.lo, s.hi, s.a->Id(), s.b->Id()};
         while (prev < touching.size() && touching[prev] < key) carryOver(touching[prev++]);
         const bool wasTouching = prev < touching.size() && touching[prev] == key;
         if (wasTouching) ++prev;
-        if (!s.touching && !wasTouching) continue;
+        if (!anyTouching && !wasTouching) continue;
         nextTouching.push_back(key);
         if (wasTouching) continue;
         if (s.trigger) {
@@ -134,8 +170,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             e.b = s.b->Id();
             e.bodyA = BodyOf(s.a);
             e.bodyB = BodyOf(s.b);
-            e.pointCount = s.pointCount;
-            std::copy(s.points, s.points + s.pointCount, e.points);
+            for (size_t k = runStart; k < end; ++k) AddPoints(e, s.a, s.b, samples[k].manifold);
             e.relativeVelocity = BodyVelocity(s.a) - BodyVelocity(s.b);
             contactEvents.push_back(e);
         }

@@ -102,15 +102,14 @@ struct PairFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// A pair of colliders seen this step, keyed by creation order (lo < hi).
+// A pair of colliders seen in one manifold this step, keyed by creation order (lo < hi).
 struct PairSample {
     uint64_t lo = 0, hi = 0;
     ColliderRecord* a = nullptr;  // the lo one
     ColliderRecord* b = nullptr;
-    bool touching = false;        // a point at or below zero separation
+    const btPersistentManifold* manifold = nullptr;
+    bool touching = false;        // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
-    int pointCount = 0;
-    ContactPoint points[4];
 };
 
 struct PairKey {
@@ -208,6 +207,8 @@ struct PhysicsWorld::Impl {
 
     void RecordPreSolveVelocities();  // called from the step, after collision detection
     void CollectContacts();           // after the step
+    void AddSample(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, bool touching);
+    void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;
 };
