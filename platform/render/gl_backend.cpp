@@ -4,12 +4,20 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/input/sdl_input_adapter.h"
 #include "platform/render/render_system.h"
+#include "platform/time/time.h"
 
 namespace platform::render_detail {
 
-GlBackend::~GlBackend() { RenderSystem::Shutdown(); }
+GlBackend::~GlBackend() {
+    for (const auto& request : RenderSystem::Screenshots().Pending())
+        Log::Error("--screenshot " + std::to_string(request.frame) + ":" + request.path + ": the run ended at frame " +
+                   std::to_string(Time::FrameCount()) + ", before that frame (pass --frames " +
+                   std::to_string(request.frame) + " or more)");
+    RenderSystem::Shutdown();
+}
 
 bool GlBackend::Init(const AppOptions& options, std::string& error) {
     WindowOptions window;

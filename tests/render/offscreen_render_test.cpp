@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/command_list.h"
 #include "platform/render/render_system.h"
 #include "tests/support/engine_fixture.h"
 
@@ -40,6 +41,26 @@ protected:
 };
 
 int Brightness(glm::u8vec4 c) { return c.r + c.g + c.b; }
+
+// Fills the screen with a material in clip space, as a background layer does.
+class FullscreenFeature : public RendererFeature {
+public:
+    struct Pass : RenderPass {
+        Pass() : RenderPass("Fullscreen") { SetEvent(RenderPassEvent::BeforeOpaques); }
+        void Execute(RenderContext& context, const CameraData& camera) override {
+            CommandList& list = CommandListPool::Get(Name());
+            list.SetViewProjectionMatrices(glm::mat4(1.0f), glm::mat4(1.0f));
+            list.DrawMesh(RenderPipeline::FullscreenMesh(), glm::mat4(1.0f), material);
+            list.SetViewProjectionMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+            context.ExecuteCommandList(list);
+            CommandListPool::Release(list);
+        }
+        std::shared_ptr<Material> material;
+    };
+    void Create() override {}
+    void AddRenderPasses(PassQueue& renderer, const CameraData&) override { renderer.EnqueuePass(pass); }
+    Pass pass;
+};
 
 const char* kLitCubeScene = R"({"objects": [
   {"id": 1, "name": "Camera", "transform": {"position": [0, 2.5, -4], "rotation": [30, 0, 0]},
@@ -146,4 +167,25 @@ TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
     EXPECT_EQ(image.rgba[(static_cast<size_t>(kSize - 1) * kSize) * 4 + 2], 255);
     batch.DestroyTexture(texture);
     EXPECT_FALSE(batch.IsValid(texture));
+}
+
+TEST_F(OffscreenRenderTest, ACustomPassDrawsInClipSpaceAndLaterGeometryUsesTheCamera) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("gradient", kLitCubeScene)));
+    Frames(1);
+    auto feature = std::make_unique<FullscreenFeature>();
+    auto gradient = std::make_shared<Material>("Gradient");
+    gradient->SetColor("_TopColor", {0, 1, 0, 1});
+    gradient->SetColor("_BottomColor", {1, 0, 1, 1});
+    feature->pass.material = gradient;
+    RenderSystem::Pipeline().AddFeature(std::move(feature));
+    const Image image = Frame();
+    RenderSystem::Pipeline().RemoveFeatures();
+    const glm::u8vec4 top = image.At(2, kSize - 1), cube = [&] {
+        const glm::vec3 p = Camera::Main()->WorldToScreenPoint({0, 1, 0.1f});
+        return image.At(int(p.x), int(p.y));
+    }();
+    EXPECT_GT(top.g, 240);  // the gradient replaced the clear colour
+    EXPECT_LT(top.r, 15);
+    EXPECT_GT(cube.r, 2 * cube.g);  // the cube still draws over it, with the camera's matrices
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 5);  // 2 shadow + gradient + 2 pairs
 }
