@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -221,6 +222,8 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
     --r.advancing;
     Sweep();
 }
+
+void TweenSystem::Advance() { Advance(float(Time::Delta()), float(Time::UnscaledDelta())); }
 
 int TweenSystem::KillTarget(const void* target, bool complete) {
     if (!target) return 0;

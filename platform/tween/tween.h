@@ -64,6 +64,8 @@ public:
     // Moves every tween: game-time tweens by `gameDelta`, real-time ones by `realDelta`.
     // Tweens started from a callback during this call first move in the next one.
     static void Advance(float gameDelta, float realDelta);
+    // The frame loop's hook (tween stage): this frame's game and real deltas.
+    static void Advance();
 
     // Ends every tween started with SetTarget(target); returns how many.
     static int KillTarget(const void* target, bool complete = false);

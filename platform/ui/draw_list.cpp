@@ -4,6 +4,11 @@
 
 namespace platform {
 
+uint64_t NewTextureUid() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 glm::vec4 UiTexture::Texel(int x, int y) const {
     if (width <= 0 || height <= 0) return glm::vec4(1.0f);
     x = std::clamp(x, 0, width - 1);

@@ -14,8 +14,11 @@
 
 namespace platform {
 
+uint64_t NewTextureUid();
+
 // An RGBA8 image the batch uploads on first use and again whenever `version` grows.
 struct UiTexture {
+    uint64_t uid = NewTextureUid();  // never reused, unlike addresses
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom, straight alpha

@@ -1,0 +1,45 @@
+#include "platform/ui/rect_transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/scene/field_visitor.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+
+void RectTransform::SetLayout(const RectLayout& l) {
+    _anchorMin = l.anchorMin;
+    _anchorMax = l.anchorMax;
+    _pivot = l.pivot;
+    _anchoredPosition = l.anchoredPosition;
+    _sizeDelta = l.sizeDelta;
+}
+
+void RectTransform::SetLayoutResult(const UiRect& rect, const UiRect& screenRect, float opacity, Canvas* canvas) {
+    _rect = rect;
+    _screenRect = screenRect;
+    _opacity = opacity;
+    _canvas = canvas;
+}
+
+void RectTransform::SetAsLastSibling() { GetTransform().SetAsLastSibling(); }
+
+void RectTransform::VisitFields(FieldVisitor& v) {
+    v("_anchorMin", _anchorMin);
+    v("_anchorMax", _anchorMax);
+    v("_pivot", _pivot);
+    v("_anchoredPosition", _anchoredPosition);
+    v("_sizeDelta", _sizeDelta);
+}
+
+void RectTransform::DumpState(nlohmann::json& out) const {
+    out["screenRect"] = {_screenRect.min.x, _screenRect.min.y, _screenRect.max.x, _screenRect.max.y};
+    out["opacity"] = _opacity;
+    out["active"] = GetGameObject().ActiveInHierarchy();
+    out["onCanvas"] = _canvas != nullptr;
+    if (const Text* text = GetGameObject().GetComponent<Text>()) out["text"] = text->ShownText();
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/ui/ui_batch.h"
+
+namespace platform {
+
+TextureHandle UiBatchSubmitter::HandleFor(const UiTexture* texture) {
+    if (!texture || texture == WhiteTexture()) return _batch.White();
+    Uploaded& u = _textures[texture->uid];
+    if (u.handle && _batch.IsValid(u.handle)) {
+        if (u.version != texture->version) {
+            _batch.ReplaceTexture(u.handle, texture->width, texture->height, texture->rgba.data());
+            u.version = texture->version;
+        }
+        return u.handle;
+    }
+    u.handle = _batch.CreateTexture(texture->width, texture->height, texture->rgba.data());
+    u.version = texture->version;
+    return u.handle;
+}
+
+void UiBatchSubmitter::Submit(const DrawList& list) {
+    // Both sides use image-space uv (v down) per corner, bottom-left first.
+    for (const UiQuad& q : list.Quads()) {
+        _batch.DrawQuadUvs(HandleFor(q.texture), {q.pos[0], q.pos[1], q.pos[2], q.pos[3]},
+                           {q.uv[0], q.uv[1], q.uv[2], q.uv[3]}, q.color);
+    }
+}
+
+void UiBatchSubmitter::Forget() {
+    for (auto& [uid, u] : _textures) {
+        if (u.handle) _batch.DestroyTexture(u.handle);
+    }
+    _textures.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// UiSystem: the interface's frame-loop hooks and queries.
+//   Input stage:          UiSystem::ProcessInput()  presses, releases, clicks
+//   RenderOverlay stage:  UiSystem::Render()        layout, draw lists, the sprite batch
+// RegisterUi() (ui_registry.h) installs both, the tween hook and the scripted
+// "press" resolver.
+#include <glm/vec2.hpp>
+#include <string_view>
+
+#include "platform/ui/draw_list.h"
+#include "platform/ui/rect_math.h"
+#include "platform/ui/ui_layout.h"
+
+namespace platform {
+
+class SpriteBatch;
+
+class UiSystem {
+public:
+    static void ProcessInput();
+    // Lays out every canvas and queues its quads on the render unit's sprite batch
+    // (RenderSystem::Sprites(), flushed by the render unit after the overlays).
+    static void Render();
+
+    // Lays everything out now (each RectTransform's Rect/ScreenRect/EffectiveOpacity).
+    static UiFrame UpdateLayout();
+    // Every canvas's quads for the current screen, in drawing order.
+    static DrawList BuildDrawList();
+    // Screen size in pixels: the renderer's drawable (or back end) size, or the override (tests).
+    static glm::vec2 ScreenSize();
+    static void SetScreenSizeOverride(glm::vec2 pixels);  // (0, 0): back to the back end's
+
+    // The screen rectangle of the first active element named `name` (or whose hierarchy
+    // path ends with it, "Panel/Ok"); false when there is none.
+    static bool FindScreenRect(std::string_view name, UiRect& out);
+
+    static SpriteBatch& Batch();
+    // Quads of the last Render (what the batch was given).
+    static size_t LastQuadCount();
+    static void Reset();  // forgets presses, focus and uploaded textures
+};
+
+}  // namespace platform
