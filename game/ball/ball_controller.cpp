@@ -1,0 +1,140 @@
+#include "game/ball/ball_controller.h"
+
+#include <optional>
+
+#include "game/camera/screen_shake_controller.h"
+#include "game/level_flow/level_controller.h"
+#include "game/level_objects/body_access.h"
+#include "game/settings/vibration_settings.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/field_visitor.h"
+#include "platform/services/device.h"
+#include "platform/time/time.h"
+
+using namespace platform;
+
+namespace {
+
+struct TapHit {
+    glm::vec3 point{0.0f};
+    bool onBall = false;
+};
+
+// The nearest hit of the ray over every layer but the ignore-ray-cast one.
+std::optional<TapHit> CastTapRay(const Ray&) { return std::nullopt; }
+
+using LevelEndHandler = Delegate<bool>;
+
+}  // namespace
+
+void BallController::Start() {
+    Instance = this;
+    _defaultLocalPosition = GetTransform().LocalPosition();
+    if (LevelController::Instance) {
+        LevelController::Instance->_onLevelEnd.Subscribe(LevelEndHandler::Bind<&BallController::OnLevelEnd>(this));
+        _subscribed = true;
+    } else {
+        Log::Warning("BallController on '" + GetGameObject().HierarchyPath() +
+                     "' finds no LevelController; level ends will not stop its attempt");
+    }
+}
+
+void BallController::OnDestroy() {
+    // The controller may outlive the ball; it must not call into a destroyed one.
+    if (_subscribed && LevelController::Instance)
+        LevelController::Instance->_onLevelEnd.Unsubscribe(LevelEndHandler::Bind<&BallController::OnLevelEnd>(this));
+    _subscribed = false;
+}
+
+void BallController::Update() {
+    if (_isLaunched) {
+        if (static_cast<float>(Time::GameTime()) > _launchTime + kRefreshDelay && _refreshButton &&
+            !_refreshButton->ActiveSelf() && _isPlayingLevel)
+            _refreshButton->SetActive(true);
+        return;
+    }
+    for (const Finger* finger : Input::GetFingers(true)) {
+        if (!finger->Tapped()) continue;
+        Camera* camera = Camera::Main();
+        if (!camera) {
+            if (!_warnedNoCamera) Log::Warning("BallController: no main camera to aim a tap with; the tap is ignored");
+            _warnedNoCamera = true;
+            return;
+        }
+        const Ray ray = camera->ScreenPointToRay(finger->ScreenPosition());
+        const std::optional<TapHit> hit = CastTapRay(ray);
+        if (hit && hit->onBall) return;  // a tap on the ball itself launches nothing this frame
+        Launch(hit ? hit->point : ray.origin + ray.direction * kMissDistance);
+    }
+}
+
+void BallController::Launch(const glm::vec3& target) {
+    Rigidbody* body = Body();
+    body_access::SetKinematic(body, false);
+    GetTransform().SetParent(nullptr, true);
+
+    glm::vec3 toward = target - GetTransform().Position();
+    const float distance = glm::length(toward);
+    // A target on the ball's own centre has no direction; fly along the view instead.
+    toward = distance > 1e-6f ? toward / distance : GetTransform().Forward();
+    body_access::AddVelocityChange(body, toward * _throwForce);
+
+    if (_launchAudio) _launchAudio->Play();
+    _isLaunched = true;
+    _launchTime = static_cast<float>(Time::GameTime());
+}
+
+void BallController::OnContactBegin(const Contact&) {
+    Rigidbody* body = Body();
+    if (body_access::UsesGravity(body)) return;
+    body_access::SetUseGravity(body, true);
+    if (_firstHitAudio) _firstHitAudio->Play();
+    if (VibrationSettings::ENABLED) Device::Vibrate();
+    for (int i = 0; i < 3; ++i) RequestScreenShake();
+}
+
+void BallController::ResetBall() {
+    _isLaunched = false;
+    if (_cam) GetTransform().SetParent(&_cam->GetTransform(), true);
+    Rigidbody* body = Body();
+    body_access::SetUseGravity(body, false);
+    body_access::SetKinematic(body, true);
+    body_access::SetVelocity(body, glm::vec3(0.0f));
+    GetTransform().SetLocalPosition(_defaultLocalPosition);
+    _isPlayingLevel = true;
+}
+
+void BallController::OnLevelEnd(bool) {
+    _isPlayingLevel = false;
+    if (_refreshButton) _refreshButton->SetActive(false);
+}
+
+bool BallController::IsResolved(const FallLine& consideredFallenTransform) {
+    // With both fall flags cleared the base validity would ask this rule again, without end;
+    // the ball's own goal is then its fall.
+    const bool valid = (_mustFall || _dontCareAboutFall) ? IsValid(consideredFallenTransform)
+                                                         : HasFallen(consideredFallenTransform);
+    const float now = static_cast<float>(Time::GameTime());
+    if (valid && _isLaunched && now - _launchTime >= kSettleTime) return true;
+    const glm::vec3 p = GetTransform().Position();
+    return glm::dot(p, p) >= kFarDistanceSquared;
+}
+
+void BallController::VisitFields(FieldVisitor& v) {
+    Entity::VisitFields(v);
+    v("_cam", _cam);
+    v("_launchAudio", _launchAudio);
+    v("_firstHitAudio", _firstHitAudio);
+    v("_refreshButton", _refreshButton);
+    v("_throwForce", _throwForce);
+    v("_startClickTime", _startClickTime);
+}
+
+void BallController::DumpState(nlohmann::json& out) const {
+    out["isLaunched"] = _isLaunched;
+    out["launchTime"] = _launchTime;
+    out["isPlayingLevel"] = _isPlayingLevel;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers BallController.
+void RegisterBall();

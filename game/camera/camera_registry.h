@@ -1,0 +1,3 @@
+#pragma once
+// Registers CameraController and ScreenShakeController.
+void RegisterCamera();

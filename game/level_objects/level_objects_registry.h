@@ -1,0 +1,3 @@
+#pragma once
+// Registers Entity, BombEntity, DestroyOnBallHitEntity, VortexEntity and SetPhysicsMaterialToColliders.
+void RegisterLevelObjects();
