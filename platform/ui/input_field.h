@@ -20,6 +20,7 @@ public:
     void SetText(std::string text);               // filtered by the content type
     ContentType GetContentType() const { return _contentType; }
     void SetContentType(ContentType type);
+    void SetCharacterLimit(int limit) { _characterLimit = limit; }  // 0: none
     bool IsFocused() const;
     void ActivateInputField();
     void DeactivateInputField();
