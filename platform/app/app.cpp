@@ -1,5 +1,6 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -93,6 +94,9 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
 
     int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" ? 1 : -1);
+    // A run asked for a picture of frame N lasts at least until frame N.
+    if (o.frames < 0 && o.seconds < 0 && frames >= 0)
+        for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);
     int64_t done = 0;
     while (!g_quit) {
         if (frames >= 0 && done >= frames) break;
