@@ -7,6 +7,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/services/device_registry.h"
 #include "platform/services/services_registry.h"
+#include "platform/ui/ui_registry.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void RegisterPlatform() {
     RegisterAudio();
     RegisterDevice();
     RegisterServices();
+    RegisterUi();
 }
 
 }  // namespace platform
