@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/ui/sprite.h"
 
@@ -60,7 +61,7 @@ const FontFace* LoadFace(bool bold) {
     if (!chosen.empty()) {
         candidates.push_back(chosen);
     } else {
-        candidates.push_back(std::string("assets/fonts/") + file);
+        candidates.push_back(Assets::Resolve(std::string("assets/fonts/") + file));
         candidates.push_back(std::string("/usr/share/fonts/truetype/dejavu/") + file);
     }
     for (const auto& path : candidates) {

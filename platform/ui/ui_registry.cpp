@@ -22,7 +22,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<Image>("Image");
-    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Text>("Text").Operation("SetText", &Text::SetText);
     ComponentRegistry::Register<Button>("Button").Operation("Click", &Button::Click);
     ComponentRegistry::Register<InputField>("InputField")
         .Operation("ActivateInputField", &InputField::ActivateInputField)
