@@ -225,24 +225,6 @@ def make_pictures():
         return (1, 1, 1, coverage(rounded_box(x, y, 32, 32, 31, 31, 16)))
     write_png("panel_rounded", 64, 64, panel)
 
-    # Block patterns, white on transparent, tinted by the material:
-    # stripes = must fall, dots = must stay, plain frame = either.
-    def stripes(x, y):
-        frame = max(abs(x - 64), abs(y - 64)) > 56
-        band = int((x + y) / 16) % 2 == 0
-        return (1, 1, 1, 1.0 if frame else (0.55 if band else 0.0))
-    write_png("pattern_must_fall", 128, 128, stripes)
-
-    def dots(x, y):
-        frame = max(abs(x - 64), abs(y - 64)) > 56
-        cx, cy = (x % 32) - 16, (y % 32) - 16
-        return (1, 1, 1, 1.0 if frame else 0.6 * coverage(math.hypot(cx, cy) - 7))
-    write_png("pattern_must_stay", 128, 128, dots)
-
-    def plain(x, y):
-        return (1, 1, 1, 1.0 if max(abs(x - 64), abs(y - 64)) > 56 else 0.0)
-    write_png("pattern_either", 128, 128, plain)
-
 
 if __name__ == "__main__":
     make_sounds()

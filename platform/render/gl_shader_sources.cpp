@@ -36,6 +36,7 @@ in vec4 vShadowPos;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Smoothness;
+uniform float _Pattern;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -60,6 +61,17 @@ float ShadowFactor() {
     return mix(1.0, lit / 9.0, uShadowStrength);
 }
 
+// A second cue besides colour, so colour-blind players can tell blocks apart:
+// 1 diagonal stripes, 2 dots, 3 a frame only; every pattern frames the faces.
+float PatternShade() {
+    if (_Pattern < 0.5) return 1.0;
+    float edge = min(min(vUv.x, 1.0 - vUv.x), min(vUv.y, 1.0 - vUv.y));
+    float mark = 1.0 - smoothstep(0.05, 0.08, edge);
+    if (_Pattern < 1.5) mark = max(mark, 0.7 * step(0.5, fract((vUv.x + vUv.y) * 2.5)));
+    else if (_Pattern < 2.5) mark = max(mark, 0.8 * (1.0 - smoothstep(0.13, 0.17, length(fract(vUv * 3.0) - 0.5))));
+    return 1.0 - 0.4 * mark;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     vec3 l = -uLightDir;
@@ -69,7 +81,7 @@ void main() {
     vec3 h = normalize(l + v);
     float power = exp2(10.0 * _Smoothness + 1.0);
     float specular = pow(max(dot(n, h), 0.0), power) * _Smoothness * diffuse;
-    vec3 color = _Color.rgb * (uAmbient + uLightColor * diffuse * shadow)
+    vec3 color = _Color.rgb * PatternShade() * (uAmbient + uLightColor * diffuse * shadow)
                + uLightColor * specular * shadow + _EmissionColor.rgb;
     fragColor = vec4(color, _Color.a);
 }

@@ -7,7 +7,7 @@ const std::vector<ShaderInfo>& ShaderLibrary::All() {
         const glm::vec4 white(1.0f);
         ShaderInfo lit{"Lit", true, false, true, true, true, true, 1,
                        {{"_Color", white}, {"_EmissionColor", glm::vec4(0, 0, 0, 1)}},
-                       {{"_Smoothness", 0.3f}}};
+                       {{"_Smoothness", 0.3f}, {"_Pattern", 0.0f}}};
         ShaderInfo litTransparent = lit;
         litTransparent.name = "LitTransparent";
         litTransparent.transparent = true;
