@@ -3,6 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics_registry.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/device_registry.h"
@@ -14,6 +15,7 @@ namespace platform {
 void RegisterPlatform() {
     ComponentRegistry::Register<Transform>("Transform");
     RegisterRender();
+    RegisterPhysics();
     RegisterInput();
     RegisterAudio();
     RegisterDevice();

@@ -96,7 +96,7 @@ struct ColliderDesc {
     void* userData = nullptr;      // handed back by queries and events
 };
 
-struct RaycastHit {
+struct RayHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;

@@ -127,7 +127,7 @@ public:
 
     // ---- queries (they see the world as it is now, including changes since the last step)
     // Nearest hit along the ray; colliders that contain the origin are not hit.
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+    std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                       float maxDistance = kUnlimited,
                                       uint32_t layerMask = kDefaultRaycastLayers,
                                       TriggerRule triggers = TriggerRule::UseDefault);

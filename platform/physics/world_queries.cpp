@@ -62,7 +62,7 @@ struct CollectObjects : btBroadphaseAabbCallback {
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 uint32_t layerMask, TriggerRule triggers) {
     Impl& w = *_impl;
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
@@ -95,7 +95,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     w.world->rayTest(ray.from, ray.to, ray);
     if (!ray.best) return std::nullopt;
 
-    RaycastHit hit;
+    RayHit hit;
     hit.distance = ray.bestFraction * distance;
     hit.point = origin + dir * hit.distance;
     hit.normal = ToGlm(ray.bestNormal);

@@ -78,7 +78,7 @@ TEST_F(PhysicsRaycast, UnlimitedRayReachesFarObjectsPrecisely) {
 TEST_F(PhysicsRaycast, RayFindsABodyWhereItMovedTo) {
     world.SetVelocity(body, {0, 0, 10});
     for (int i = 0; i < 20; ++i) world.Step();  // 4 m to the side
-    EXPECT_NE(world.Raycast({0, 0, 0}, {1, 0, 0}, kUnlimited, 1u, TriggerRule::Ignore).value_or(RaycastHit{}).collider,
+    EXPECT_NE(world.Raycast({0, 0, 0}, {1, 0, 0}, kUnlimited, 1u, TriggerRule::Ignore).value_or(RayHit{}).collider,
               bodyCollider);
     auto hit = world.Raycast({0, 0, 4}, {1, 0, 0}, kUnlimited, 1u, TriggerRule::Ignore);
     ASSERT_TRUE(hit);

@@ -1,0 +1,357 @@
+// The bridge between components and the world: who is registered, what the
+// transforms say, what the world says back, and who hears about contacts.
+#include "platform/physics/physics_system.h"
+
+#include "platform/core/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/rigidbody.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct State {
+    std::unique_ptr<PhysicsWorld> world;
+    PhysicsSettings settings;
+    std::vector<Rigidbody*> bodies;   // registration order
+    std::vector<Collider*> colliders;
+};
+
+// Never destroyed: components may outlive static destruction at exit.
+State& S() {
+    static State* state = new State;
+    return *state;
+}
+
+bool SamePose(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
+
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height && a.axis == b.axis &&
+           a.points == b.points;
+}
+
+Pose TransformPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+// The product of local scales up to the root: stable while bodies turn
+// (a world matrix would wobble in the last bits).
+glm::vec3 ChainScale(const Transform* t) {
+    glm::vec3 s(1.0f);
+    for (; t; t = t->Parent()) s *= t->LocalScale();
+    return s;
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.LocalRotation());
+    m[0] *= t.LocalScale().x;
+    m[1] *= t.LocalScale().y;
+    m[2] *= t.LocalScale().z;
+    m[3] = glm::vec4(t.LocalPosition(), 1.0f);
+    return m;
+}
+
+// Splits a matrix into a rigid pose (at `centre`) and the scale along its axes.
+void Decompose(const glm::mat4& m, const glm::vec3& centre, Pose& pose, glm::vec3& scale) {
+    scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    glm::mat3 r(glm::vec3(m[0]) / std::max(scale.x, 1e-12f), glm::vec3(m[1]) / std::max(scale.y, 1e-12f),
+                glm::vec3(m[2]) / std::max(scale.z, 1e-12f));
+    pose.rotation = glm::normalize(glm::quat_cast(r));
+    pose.position = glm::vec3(m * glm::vec4(centre, 1.0f));
+}
+
+// The nearest active and enabled Rigidbody on the collider's object or above it.
+Rigidbody* FindBody(const Collider& c) {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+        if (Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+    return nullptr;
+}
+
+// The collider's pose and scale: in its body's frame (from local transforms
+// only, so it does not change while the body moves) or in the world.
+void ColliderPlacement(const Collider& c, const Rigidbody* body, Pose& pose, glm::vec3& scale) {
+    const Transform& own = c.GetTransform();
+    if (!body) {
+        Decompose(own.LocalToWorldMatrix(), c.Center(), pose, scale);
+        scale = glm::abs(ChainScale(&own));
+        return;
+    }
+    const Transform* bodyTransform = &body->GetTransform();
+    glm::mat4 m(1.0f);
+    for (const Transform* t = &own; t && t != bodyTransform; t = t->Parent()) m = LocalMatrix(*t) * m;
+    const glm::vec3 bodyScale = ChainScale(bodyTransform);
+    m = glm::mat4(glm::vec4(bodyScale.x, 0, 0, 0), glm::vec4(0, bodyScale.y, 0, 0), glm::vec4(0, 0, bodyScale.z, 0),
+                  glm::vec4(0, 0, 0, 1)) * m;
+    Decompose(m, c.Center(), pose, scale);
+}
+
+ColliderDesc DescribeCollider(Collider& c, const Rigidbody* body, const Pose& pose, const ShapeDesc& shape) {
+    ColliderDesc d;
+    d.body = body ? body->Handle() : BodyId{};
+    d.pose = pose;
+    d.shape = shape;
+    d.material = c.SharedMaterial() ? c.SharedMaterial()->Desc() : PhysicsMaterialDesc{};
+    d.trigger = c.IsTrigger();
+    d.layer = c.GetGameObject().Layer();
+    d.userData = &c;
+    return d;
+}
+
+template <class F>
+void DeliverToSide(Collider* collider, Rigidbody* body, F&& send) {
+    GameObject& own = collider->GetGameObject();
+    send(own);
+    if (body && &body->GetGameObject() != &own) send(body->GetGameObject());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- world and settings
+
+PhysicsWorld& PhysicsSystem::World() {
+    State& s = S();
+    if (!s.world) {
+        s.world = std::make_unique<PhysicsWorld>();
+        LoadSettings();
+    }
+    return *s.world;
+}
+
+const PhysicsSettings& PhysicsSystem::Settings() {
+    World();
+    return S().settings;
+}
+
+bool PhysicsSystem::LoadSettings(const std::string& path) {
+    World();
+    auto text = Assets::ReadText(path);
+    if (!text) {
+        ApplySettings(PhysicsSettings{});  // no file: the defaults
+        return true;
+    }
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(*text);
+    } catch (const std::exception& e) {
+        Log::Error("Physics settings " + path + " are not valid JSON: " + e.what() + "; keeping the current settings");
+        return false;
+    }
+    std::string error;
+    auto settings = PhysicsSettings::Parse(json, &error);
+    if (!settings) {
+        Log::Error("Physics settings " + path + ": " + error + "; keeping the current settings");
+        return false;
+    }
+    ApplySettings(*settings);
+    return true;
+}
+
+void PhysicsSystem::ApplySettings(const PhysicsSettings& settings) {
+    PhysicsWorld& w = World();  // first, as a new world reads the file
+    S().settings = settings;
+    settings.ApplyTo(w);
+}
+
+void PhysicsSystem::Reset() {
+    State& s = S();
+    for (Rigidbody* b : s.bodies) {
+        b->_handle = {};
+        b->_registered = false;
+    }
+    for (Collider* c : s.colliders) {
+        c->_handle = {};
+        c->_body = nullptr;
+        c->_registered = false;
+    }
+    s.bodies.clear();
+    s.colliders.clear();
+    s.world.reset();
+    s.settings = PhysicsSettings{};
+    PhysicMaterial::ClearCache();
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsSystem::Register(Rigidbody& body) {
+    if (body._registered) return;
+    body._registered = true;
+    S().bodies.push_back(&body);
+}
+
+void PhysicsSystem::Unregister(Rigidbody& body) {
+    State& s = S();
+    if (!body._registered) return;
+    body._registered = false;
+    s.bodies.erase(std::find(s.bodies.begin(), s.bodies.end(), &body));
+    for (Collider* c : s.colliders)
+        if (c->_body == &body) c->_body = nullptr;  // they become static until the next sync finds a body
+    if (body._handle && s.world) s.world->DestroyBody(body._handle);
+    body._handle = {};
+}
+
+void PhysicsSystem::Register(Collider& collider) {
+    if (collider._registered) return;
+    collider._registered = true;
+    S().colliders.push_back(&collider);
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+    State& s = S();
+    if (!collider._registered) return;
+    collider._registered = false;
+    s.colliders.erase(std::find(s.colliders.begin(), s.colliders.end(), &collider));
+    if (collider._handle && s.world) s.world->DestroyCollider(collider._handle);
+    collider._handle = {};
+    collider._body = nullptr;
+}
+
+Rigidbody* PhysicsSystem::BodyOwner(BodyId id) {
+    PhysicsWorld& w = World();
+    return w.IsValid(id) ? static_cast<Rigidbody*>(w.BodyUserData(id)) : nullptr;
+}
+
+Collider* PhysicsSystem::ColliderOwner(ColliderId id) {
+    PhysicsWorld& w = World();
+    return w.IsValid(id) ? static_cast<Collider*>(w.ColliderUserData(id)) : nullptr;
+}
+
+BodyId PhysicsSystem::EnsureBody(Rigidbody& body) {
+    if (body._handle) return body._handle;
+    PhysicsWorld& w = World();
+    Register(body);
+    BodyDesc d;
+    d.pose = TransformPose(body.GetTransform());
+    d.mass = body._mass > 0.0f ? body._mass : 1.0f;
+    d.drag = body._drag;
+    d.angularDrag = body._angularDrag;
+    d.useGravity = body._useGravity;
+    d.kinematic = body._isKinematic;
+    body._handle = w.CreateBody(d);
+    w.SetBodyUserData(body._handle, &body);
+    w.SetBodyEnabled(body._handle, body.IsActiveAndEnabled());
+    body._transformVersion = body.GetTransform().Version();
+    return body._handle;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::SyncTransforms() {
+    State& s = S();
+    PhysicsWorld& w = World();
+    for (Rigidbody* rb : s.bodies) {
+        if (!rb->IsActiveAndEnabled()) continue;
+        const BodyId id = EnsureBody(*rb);
+        const Transform& t = rb->GetTransform();
+        if (!w.IsBodyEnabled(id)) {
+            w.SetBodyEnabled(id, true);
+            w.SetBodyPose(id, TransformPose(t));
+        } else if (t.Version() != rb->_transformVersion) {
+            // Game code moved it: kinematic bodies travel there, others jump.
+            if (rb->_isKinematic) w.MoveKinematic(id, TransformPose(t));
+            else w.SetBodyPose(id, TransformPose(t));
+        }
+        rb->_transformVersion = t.Version();
+    }
+    for (Collider* c : s.colliders) {
+        if (!c->IsActiveAndEnabled()) continue;
+        Rigidbody* body = FindBody(*c);
+        if (!body && c->_handle && !c->_body && c->GetTransform().Version() == c->_transformVersion &&
+            c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() &&
+            c->_materialSeen == c->SharedMaterial().get() &&
+            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) &&
+            w.IsColliderEnabled(c->_handle)) {
+            // A static collider nobody touched: only its shape fields may have changed.
+            const ShapeDesc shape = c->Shape(c->_shapeScale);
+            if (!SameShape(shape, c->_shape)) {
+                w.SetColliderShape(c->_handle, shape);
+                c->_shape = shape;
+            }
+            continue;
+        }
+        Pose pose;
+        glm::vec3 scale;
+        ColliderPlacement(*c, body, pose, scale);
+        const ShapeDesc shape = c->Shape(scale);
+        c->_shapeScale = scale;
+        if (!c->_handle) {
+            c->_handle = w.CreateCollider(DescribeCollider(*c, body, pose, shape));
+            if (!c->_handle) continue;  // logged; the component stays out of the world
+        } else {
+            if (body != c->_body) w.AttachCollider(c->_handle, body ? body->Handle() : BodyId{}, pose);
+            else if (!SamePose(pose, c->_pose)) w.SetColliderPose(c->_handle, pose);
+            if (!SameShape(shape, c->_shape)) w.SetColliderShape(c->_handle, shape);
+            if (c->_layer != c->GetGameObject().Layer()) w.SetColliderLayer(c->_handle, c->GetGameObject().Layer());
+            if (c->_trigger != c->IsTrigger()) w.SetTrigger(c->_handle, c->IsTrigger());
+            const PhysicMaterial* m = c->SharedMaterial().get();
+            if (m != c->_materialSeen || (m && m->Version() != c->_materialVersion))
+                w.SetColliderMaterial(c->_handle, m ? m->Desc() : PhysicsMaterialDesc{});
+            if (!w.IsColliderEnabled(c->_handle)) w.SetColliderEnabled(c->_handle, true);
+        }
+        c->_body = body;
+        c->_pose = pose;
+        c->_shape = shape;
+        c->_layer = c->GetGameObject().Layer();
+        c->_trigger = c->IsTrigger();
+        c->_materialSeen = c->SharedMaterial().get();
+        c->_materialVersion = c->_materialSeen ? c->_materialSeen->Version() : 0;
+        c->_transformVersion = c->GetTransform().Version();
+    }
+}
+
+void PhysicsSystem::Step() {
+    State& s = S();
+    PhysicsWorld& w = World();
+    SyncTransforms();
+    w.Step();
+
+    // Poses back to the transforms; versions are taken once all are written,
+    // so a body under another moving body is not mistaken for a game-code move.
+    for (Rigidbody* rb : s.bodies) {
+        if (!rb->_handle || rb->_isKinematic || !rb->IsActiveAndEnabled()) continue;
+        const Pose pose = w.BodyPose(rb->_handle);
+        if (SamePose(pose, rb->_writtenPose) && rb->GetTransform().Version() == rb->_transformVersion) continue;
+        rb->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+        rb->_writtenPose = pose;
+    }
+    for (Rigidbody* rb : s.bodies)
+        if (rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
+
+    // Copies: handlers may add or remove colliders, which changes the world's lists.
+    const std::vector<ContactEvent> contacts = w.ContactEvents();
+    const std::vector<TriggerEvent> triggers = w.TriggerEvents();
+    for (const ContactEvent& e : contacts) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = ColliderOwner(side == 0 ? e.a : e.b);
+            Collider* other = ColliderOwner(side == 0 ? e.b : e.a);
+            if (!self || !other) break;
+            Contact c;
+            c.thisCollider = self;
+            c.otherCollider = other;
+            c.otherBody = other->AttachedRigidbody();
+            c.otherObject = &other->GetGameObject();
+            c.relativeVelocity = side == 0 ? -e.relativeVelocity : e.relativeVelocity;
+            c.pointCount = e.pointCount;
+            for (int i = 0; i < e.pointCount; ++i) {
+                c.points[i] = e.points[i];
+                if (side == 1) c.points[i].normal = -c.points[i].normal;
+            }
+            DeliverToSide(self, self->AttachedRigidbody(), [&](GameObject& go) { go.SendContactBegin(c); });
+        }
+    }
+    for (const TriggerEvent& e : triggers) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = ColliderOwner(side == 0 ? e.trigger : e.other);
+            Collider* other = ColliderOwner(side == 0 ? e.other : e.trigger);
+            if (!self || !other) break;
+            DeliverToSide(self, self->AttachedRigidbody(), [&](GameObject& go) { go.SendTriggerEnter(*other); });
+        }
+    }
+}
+
+}  // namespace platform
