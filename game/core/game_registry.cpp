@@ -1,8 +1,12 @@
 #include "game/core/game_registry.h"
 
+#include "game/ads/ads_registry.h"
+#include "game/background/background_registry.h"
 #include "game/ball/ball_registry.h"
 #include "game/camera/camera_registry.h"
+#include "game/end_screens/end_screens_registry.h"
 #include "game/level_objects/level_objects_registry.h"
+#include "game/notifications/notifications_registry.h"
 #include "platform/platform_registry.h"
 
 void RegisterGame() {
@@ -10,4 +14,8 @@ void RegisterGame() {
     RegisterLevelObjects();
     RegisterBall();
     RegisterCamera();
+    RegisterEndScreens();
+    RegisterAds();
+    RegisterNotifications();
+    RegisterBackground();
 }

@@ -1,0 +1,37 @@
+#pragma once
+// AdsController: the interstitial cadence and the banner switch. Every level
+// end (win, loss or reload) counts; once _adsLevelTimeout ends have passed
+// since the last watched video and the level index is at least
+// _adsStartAtLevel, a video is requested. A failed video keeps the count, so
+// the next level end asks again. The banner comes on, once, when a check
+// (the controller's second frame, then every 4 s) finds the level index at
+// _bannerStartShowAtLevel or above.
+// Scene fields: the four below.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/routine/routine.h"
+
+class AdsController : public platform::Component {
+public:
+    static constexpr double kBannerCheckInterval = 4.0;  // seconds of game time
+
+    // The level-end handler (subscribed to LevelController::_onLevelEnd).
+    void OnLevelEnd(bool success);
+    // Turns the banner on at the right level, then ends.
+    platform::Routine BannerCheck();
+
+    void Start() override;
+    void OnDestroy() override;
+    void VisitFields(platform::FieldVisitor& v) override;
+    void DumpState(nlohmann::json& out) const override;
+
+    int32_t _adsStartAtLevel = 7;
+    int32_t _adsLevelTimeout = 4;
+    int32_t _levelDoneSinceLastAds = 0;  // not saved: every launch starts at 0
+    int32_t _bannerStartShowAtLevel = 6;
+
+private:
+    platform::Routine StartSequence();  // subscribe, wait a frame, start BannerCheck
+    bool _subscribed = false;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers LevelWinController and LevelFailController (scene-callable OnRetryClicked).
+void RegisterEndScreens();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers NotificationManager (scene-callable ScheduleFastNotification).
+void RegisterNotifications();

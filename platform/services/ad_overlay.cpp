@@ -1,0 +1,148 @@
+#include "platform/services/ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/app/frame_hooks.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/services/banner_ads.h"
+#include "platform/services/services_system.h"
+#include "platform/services/video_ads.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_batch.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace {
+
+const glm::vec4 kPanel{0.06f, 0.07f, 0.10f, 1.0f};
+const glm::vec4 kBadge{1.0f, 0.80f, 0.15f, 1.0f};
+const glm::vec4 kButton{1.0f, 1.0f, 1.0f, 0.92f};
+const glm::vec4 kDark{0.08f, 0.08f, 0.10f, 1.0f};
+const glm::vec4 kLight{0.96f, 0.96f, 0.98f, 1.0f};
+const glm::vec4 kBanner{0.92f, 0.93f, 0.95f, 1.0f};
+const glm::vec4 kBannerEdge{0.55f, 0.58f, 0.64f, 1.0f};
+
+// Overlay sizes are set for a 540-pixel-wide phone and scale with the screen.
+float Unit(glm::vec2 screen) { return std::max(0.5f, std::min(screen.x, screen.y) / 540.0f); }
+
+UiRect RectAt(float x, float y, float w, float h) { return {{x, y}, {x + w, y + h}}; }
+
+void Label(DrawList& out, const std::string& text, const UiRect& rect, float size, glm::vec4 color, bool bold,
+           TextAnchor align = TextAnchor::MiddleCenter) {
+    TextStyle style;
+    style.fontSize = size;
+    style.bold = bold;
+    style.alignment = align;
+    style.wrap = false;
+    style.richText = false;
+    style.color = color;
+    BuildText(text, style, rect, UiMapping{}, 1.0f, 1.0f, out);
+}
+
+void Box(DrawList& out, const UiRect& rect, glm::vec4 color) {
+    out.AddRect(WhiteTexture(), rect, {0, 0}, {1, 1}, color);
+}
+
+void DrawVideoAd(DrawList& out, const VideoAdState& ad, glm::vec2 screen) {
+    const AdOverlayLayout l = AdOverlay::Layout(screen);
+    const float u = Unit(screen);
+    Box(out, l.screen, kPanel);
+    if (ad.testMode) {
+        Box(out, l.testLabel, kBadge);
+        Label(out, VideoAds::kTestAdLabel, l.testLabel, 22 * u, kDark, true);
+    }
+    Label(out, ad.placement, l.placement, 40 * u, kLight, true);
+    if (ad.closeAvailable) {
+        Box(out, l.closeButton, kButton);
+        Label(out, AdOverlay::kCloseLabel, l.closeButton, 30 * u, kDark, true);
+    } else {
+        Label(out, AdOverlay::CountdownText(ad), l.countdown, 30 * u, kLight, true);
+    }
+    if (ad.skipAvailable) {
+        Box(out, l.skipButton, kButton);
+        Label(out, AdOverlay::kSkipLabel, l.skipButton, 26 * u, kDark, true);
+    }
+}
+
+void DrawBanners(DrawList& out, glm::vec2 screen) {
+    const int width = int(screen.x), height = int(screen.y);
+    for (const BannerStrip& b : ServicesSystem::BannerAds().VisibleBanners(width, height)) {
+        // Banner strips are laid out from the top; the overlay draws from the bottom.
+        const float y = float(height - b.y - b.height);
+        const UiRect strip = RectAt(float(b.x), y, float(b.width), float(b.height));
+        Box(out, strip, kBanner);
+        Box(out, RectAt(strip.min.x, strip.max.y - 1.0f, strip.Size().x, 1.0f), kBannerEdge);
+        Label(out, b.test ? AdOverlay::kTestBannerLabel : b.unitId, strip, b.height * 0.42f, kDark, false);
+    }
+}
+
+bool Inside(const UiRect& r, glm::vec2 p) { return r.Contains(p); }
+
+}  // namespace
+
+AdOverlayLayout AdOverlay::Layout(glm::vec2 screen) {
+    const float u = Unit(screen);
+    const float margin = 24 * u;
+    AdOverlayLayout l;
+    l.screen = RectAt(0, 0, screen.x, screen.y);
+    l.testLabel = RectAt(margin, screen.y - margin - 44 * u, 140 * u, 44 * u);
+    l.placement = RectAt(0, screen.y * 0.5f - 40 * u, screen.x, 80 * u);
+    const float button = 72 * u;
+    l.closeButton = RectAt(screen.x - margin - button, screen.y - margin - button, button, button);
+    l.countdown = l.closeButton;
+    l.skipButton = RectAt(screen.x - margin - 160 * u, margin + 48 * u, 160 * u, 64 * u);
+    return l;
+}
+
+std::string AdOverlay::CountdownText(const VideoAdState& ad) {
+    return std::to_string(static_cast<long long>(std::ceil(std::max(0.0, ad.remainingSeconds) - 1e-9)));
+}
+
+DrawList AdOverlay::BuildDrawList(glm::vec2 screen) {
+    DrawList out;
+    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return out;
+    DrawBanners(out, screen);
+    if (const VideoAdState* ad = ServicesSystem::VideoAds().Showing()) DrawVideoAd(out, *ad, screen);
+    return out;
+}
+
+void AdOverlay::ProcessInput() {
+    if (!ServicesSystem::Started()) return;
+    VideoAds& ads = ServicesSystem::VideoAds();
+    const VideoAdState* ad = ads.Showing();
+    if (!ad) return;
+    const AdOverlayLayout l = Layout(UiSystem::ScreenSize());
+    for (const Finger& f : Input::Fingers()) {
+        if (f.Pressed()) Input::MarkStartedOverInterface(f.Index());
+        if (!f.Released()) continue;
+        // A press counts on the button it began on and ended on, like the interface's.
+        auto on = [&](const UiRect& r) { return Inside(r, f.StartScreenPosition()) && Inside(r, f.ScreenPosition()); };
+        if (ad->closeAvailable && on(l.closeButton)) ads.Close();
+        else if (ad->skipAvailable && on(l.skipButton)) ads.Skip();
+        if (!ads.Showing()) return;
+        ad = ads.Showing();
+    }
+}
+
+void AdOverlay::Render() {
+    if (!RenderSystem::HasRenderer()) return;  // headless: nothing would be drawn
+    const glm::ivec2 size = RenderSystem::ScreenSize();
+    DrawList list = BuildDrawList(glm::vec2(size));
+    if (list.Size() == 0) return;
+    static UiBatchSubmitter submitter(RenderSystem::Sprites());
+    submitter.Submit(list);
+}
+
+void RegisterAdOverlay() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    FrameHooks::Add(FrameStage::Input, [] { AdOverlay::ProcessInput(); }, AdOverlay::kInputOrder);
+    FrameHooks::Add(FrameStage::RenderOverlay, [] { AdOverlay::Render(); }, AdOverlay::kRenderOrder);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// AdOverlay: what the simulated ad networks put on screen, over everything
+// else (drawn in the RenderOverlay stage after the interface):
+//   a shown video ad   a full-screen panel with "Test ad" in test mode, the
+//                      placement name, the countdown, a skip button from 3 s
+//                      and a close button once the countdown is over;
+//   loaded banners     a strip across the bottom ("Test banner" for the test unit).
+// While an ad is on screen every new finger counts as over the interface (the
+// game ignores it); a tap on skip or close ends the ad.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui/draw_list.h"
+#include "platform/ui/rect_math.h"
+
+namespace platform {
+
+struct VideoAdState;
+
+// Where the parts of a video ad sit, in screen pixels (origin bottom-left, y up).
+struct AdOverlayLayout {
+    UiRect screen;
+    UiRect testLabel;    // top-left badge
+    UiRect placement;    // centre
+    UiRect countdown;    // top-right, where the close button comes
+    UiRect closeButton;  // top-right
+    UiRect skipButton;   // bottom-right
+};
+
+class AdOverlay {
+public:
+    static constexpr int kInputOrder = -900;     // after InputSystem (-1000), before the interface (0)
+    static constexpr int kRenderOrder = 900'000;  // after the interface (0), before the sprite flush
+    static constexpr const char* kSkipLabel = "Skip";
+    static constexpr const char* kCloseLabel = "X";
+    static constexpr const char* kTestBannerLabel = "Test banner";
+
+    static AdOverlayLayout Layout(glm::vec2 screen);
+    // The countdown as shown: whole seconds left, rounded up ("3").
+    static std::string CountdownText(const VideoAdState& ad);
+    // The overlay's quads for this screen: the shown video ad (if any) over the banners.
+    static DrawList BuildDrawList(glm::vec2 screen);
+
+    // Input stage: claims this frame's presses while an ad shows; runs skip and close taps.
+    static void ProcessInput();
+    // RenderOverlay stage: queues BuildDrawList() into the renderer's sprite batch.
+    static void Render();
+};
+
+// Installs the Input and RenderOverlay hooks. Safe to call more than once.
+void RegisterAdOverlay();
+
+}  // namespace platform
