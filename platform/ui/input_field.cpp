@@ -190,10 +190,8 @@ void InputField::BuildCaret(float canvasScale, DrawList& out) const {
     float cy = int(style.alignment) / 3 == 0 ? r.max.y - h * 0.5f
                : int(style.alignment) / 3 == 1 ? r.Center().y
                                                 : r.min.y + h * 0.5f;
-    // The text's own rectangle maps to its screen rectangle linearly.
-    glm::vec2 scale = (rt->ScreenRect().Size()) / glm::max(r.Size(), glm::vec2(1e-6f));
-    UiMapping m{scale, rt->ScreenRect().min - r.min * scale};
-    float w = std::max(2.0f / scale.x, style.fontSize * 0.06f);
+    const UiMapping& m = rt->ToScreen();
+    float w = std::max(2.0f / m.scale.x, style.fontSize * 0.06f);
     UiRect caret{{x, cy - h * 0.5f}, {x + w, cy + h * 0.5f}};
     glm::vec4 color = style.color;
     color.a *= rt->EffectiveOpacity();

@@ -17,11 +17,20 @@ void RectTransform::SetLayout(const RectLayout& l) {
     _sizeDelta = l.sizeDelta;
 }
 
-void RectTransform::SetLayoutResult(const UiRect& rect, const UiRect& screenRect, float opacity, Canvas* canvas) {
+void RectTransform::SetLayoutResult(const UiRect& rect, const UiRect& screenRect, const UiMapping& toScreen,
+                                    glm::vec2 pivot, float opacity, Canvas* canvas) {
     _rect = rect;
     _screenRect = screenRect;
+    _toScreen = toScreen;
+    _pivotPoint = pivot;
     _opacity = opacity;
     _canvas = canvas;
+}
+
+bool RectTransform::ScreenToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
+    if (!_canvas || _toScreen.scale.x == 0.0f || _toScreen.scale.y == 0.0f) return false;
+    local = (screen - _toScreen.offset) / _toScreen.scale - _pivotPoint;
+    return true;
 }
 
 void RectTransform::SetAsLastSibling() { GetTransform().SetAsLastSibling(); }

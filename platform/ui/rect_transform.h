@@ -35,11 +35,17 @@ public:
     // (its parent's space), on screen in pixels, and the opacity after every group above.
     const UiRect& Rect() const { return _rect; }
     const UiRect& ScreenRect() const { return _screenRect; }
+    // Canvas units of this element's space -> screen pixels (canvas scale and every scale above).
+    const UiMapping& ToScreen() const { return _toScreen; }
+    // A screen point in this element's space, relative to its pivot (canvas units);
+    // false when the element has not been laid out on a canvas.
+    bool ScreenToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
     float EffectiveOpacity() const { return _opacity; }
     Canvas* GetCanvas() const { return _canvas; }
 
     // Internal: the layout pass stores its results here.
-    void SetLayoutResult(const UiRect& rect, const UiRect& screenRect, float opacity, Canvas* canvas);
+    void SetLayoutResult(const UiRect& rect, const UiRect& screenRect, const UiMapping& toScreen, glm::vec2 pivot,
+                         float opacity, Canvas* canvas);
 
     void VisitFields(FieldVisitor& v) override;
     void DumpState(nlohmann::json& out) const override;
@@ -53,6 +59,8 @@ private:
 
     UiRect _rect;
     UiRect _screenRect;
+    UiMapping _toScreen;
+    glm::vec2 _pivotPoint{0.0f};
     float _opacity = 1.0f;
     Canvas* _canvas = nullptr;
 };

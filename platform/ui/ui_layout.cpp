@@ -185,7 +185,7 @@ struct Walker {
         e.ctx = {rect, map, scale, opacity};
         e.screenRect = map.Apply(rect);
         frame.elements.push_back(e);
-        if (rt) rt->SetLayoutResult(rect, e.screenRect, opacity, canvas);
+        if (rt) rt->SetLayoutResult(rect, e.screenRect, map, pivot, opacity, canvas);
         if (const LayoutGroup* g = Enabled<LayoutGroup>(go)) Arrange(*g, go, rect, scale);
         for (Transform* child : go.GetTransform().Children()) {
             Visit(child->GetGameObject(), rect, map, opacity, false);

@@ -68,6 +68,9 @@ TEST_F(UiComponentsTest, TransformScaleGrowsAnElementAndItsChildrenAboutThePivot
     ExpectRect(Get<RectTransform>("Panel")->ScreenRect(), {-260, 560}, {1340, 1760}, "panel");
     ExpectRect(Get<RectTransform>("Corner")->ScreenRect(), {1120, 1540}, {1320, 1740}, "corner");
     EXPECT_EQ(Get<RectTransform>("Corner")->Rect().Size(), glm::vec2(100, 100));  // layout space is unscaled
+    glm::vec2 local;
+    ASSERT_TRUE(Get<RectTransform>("Panel")->ScreenToLocalPoint({1340, 1760}, local));
+    EXPECT_EQ(local, glm::vec2(400, 300));  // the top-right corner, from the pivot
 }
 
 TEST_F(UiComponentsTest, OpacityMultipliesDownGroupsAndInactiveElementsDrawNothing) {
@@ -98,7 +101,8 @@ TEST_F(UiComponentsTest, SiblingOrderAndCanvasSortOrderAreDrawOrder) {
     ]})"));
     auto colors = [] {
         std::vector<glm::vec4> out;
-        for (const auto& q : UiSystem::BuildDrawList().Quads()) out.push_back(q.color);
+        DrawList list = UiSystem::BuildDrawList();
+        for (const auto& q : list.Quads()) out.push_back(q.color);
         return out;
     };
     const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
