@@ -3,17 +3,25 @@
 #include "game/ads/ads_registry.h"
 #include "game/background/background_registry.h"
 #include "game/ball/ball_registry.h"
+#include "game/boot/boot_registry.h"
 #include "game/camera/camera_registry.h"
 #include "game/end_screens/end_screens_registry.h"
+#include "game/level_flow/level_flow_registry.h"
 #include "game/level_objects/level_objects_registry.h"
 #include "game/notifications/notifications_registry.h"
+#include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
+#include "toolkit/core/core_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
+    Orvane::Core::RegisterOrvaneCore();
+    RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
     RegisterCamera();
+    RegisterBoot();
+    RegisterSettings();
     RegisterEndScreens();
     RegisterAds();
     RegisterNotifications();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers SplashController, TransitionController, MainMenuController and RestartGame.
+void RegisterBoot();

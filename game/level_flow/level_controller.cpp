@@ -1,0 +1,243 @@
+#include "game/level_flow/level_controller.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/ball/ball_controller.h"
+#include "game/boot/transition_controller.h"
+#include "game/camera/camera_controller.h"
+#include "game/level_flow/save_manager.h"
+#include "game/level_objects/entity.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/event_stream.h"
+#include "platform/core/log.h"
+#include "platform/render/particle_system.h"
+#include "platform/routine/scheduler.h"
+#include "platform/scene/field_visitor.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/analytics.h"
+#include "platform/services/services_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+using platform::Log;
+using platform::NextFrame;
+using platform::Ref;
+using platform::Routine;
+using platform::SceneManager;
+
+namespace {
+
+constexpr int kFramesBeforeDecision = 6;
+constexpr double kLossDelay = 1.5;
+
+// A cosmetic reference the scene forgot: say which one and go on.
+template <class T, class F>
+void IfSet(const Ref<T>& ref, const char* field, F&& use) {
+    if (T* target = ref.GetOrNull()) use(*target);
+    else Log::Warning(std::string("LevelController: ") + field + " is not set in the scene");
+}
+
+void SendAnalytics(const char* name, int level) {
+    platform::ServicesSystem::Analytics().CustomEvent(name, {{"Level", level}});
+}
+
+}  // namespace
+
+void LevelController::Awake() { Instance = this; }
+
+void LevelController::Start() {
+    CheckLevelEntries();
+    StartRoutine(StartSequence());
+}
+
+Routine LevelController::StartSequence() {
+    SaveManager::LoadLevel();
+    if (!StartLoad(_currentLevel, true)) co_return;
+    co_await _loadLevelCoroutine;
+}
+
+bool LevelController::StartLoad(int index, bool previousLevelWin) {
+    // Two loads side by side would both load the next scene and leave a copy
+    // behind that is never unloaded: a request during a load is refused.
+    if (_loadLevelCoroutine) {
+        Log::Info("LevelController: a level is loading already; load of level " + std::to_string(index) +
+                  " ignored");
+        return false;
+    }
+    _loadLevelCoroutine = StartRoutine(LoadLevelCoroutine(index, previousLevelWin));
+    return true;
+}
+
+void LevelController::LoadLevel(int index, bool previousLevelWin) { StartLoad(index, previousLevelWin); }
+
+void LevelController::NextLevel() { StartLoad(_currentLevel + 1, true); }
+
+void LevelController::ReloadLevel() {
+    if (!StartLoad(_currentLevel, false)) return;
+    RaiseLevelEnd(false);
+    SendAnalytics("ReloadLevel", _currentLevel);
+}
+
+void LevelController::AddOneShot() {
+    StartRoutine(AddOneShotCoroutine());
+    SendAnalytics("WatchAdd", _currentLevel);
+}
+
+void LevelController::UpdateLevelScenes() {
+    std::vector<LevelScene> scenes;
+    for (auto& pack : _levelPacks) {
+        if (!pack) {
+            Log::Warning("LevelController: _levelPacks holds an empty entry; skipped");
+            continue;
+        }
+        scenes.insert(scenes.end(), pack->_levelsScenes.begin(), pack->_levelsScenes.end());
+    }
+    _levelsScenes = std::move(scenes);
+}
+
+void LevelController::RaiseLevelEnd(bool win) {
+    platform::EventStream::Emit("level_end", {{"win", win}, {"level", _currentLevel}});
+    _onLevelEnd.Invoke(win);
+}
+
+Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
+    if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
+    // Past the end, and below the start (the debug panel's "previous" at level 0): nothing to load.
+    if (index < 0 || index >= static_cast<int>(_levelsScenes.size())) co_return;
+
+    IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
+    co_await TransitionController::Instance->SetTransitionVisible(true, previousLevelWin);
+
+    if (_currentLevel != -1 && _levelSceneLoaded) {
+        if (_currentLevel >= 0 && _currentLevel < static_cast<int>(_levelsScenes.size())) {
+            auto path = _levelsScenes[_currentLevel]._sceneField.SceneAssetPath();
+            if (auto op = SceneManager::UnloadSceneAsync(SceneManager::GetSceneByPath(path))) co_await op;
+        }
+        _levelSceneLoaded = false;
+    }
+
+    _levelEntities.reset();
+    _currentLevel = index;
+    if (_maxLevel < index) _maxLevel = index;
+    _levelBlocked = false;
+    IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(false); });
+    IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(false); });
+    IfSet(_levelWinParticles, "_levelWinParticles", [](auto& p) {
+        p.Stop(true);
+        p.Clear(true);
+    });
+
+    if (auto op = SceneManager::LoadSceneAsync(_levelsScenes[index]._index)) co_await op;
+
+    _levelSceneLoaded = true;
+    IfSet(_currentLevelLabel, "_currentLevelLabel", [&](auto& t) { t.SetText(std::to_string(_currentLevel + 1)); });
+    IfSet(_nextLevelLabel, "_nextLevelLabel", [&](auto& t) { t.SetText(std::to_string(_currentLevel + 2)); });
+    IfSet(_progressionBar, "_progressionBar", [](auto& bar) { bar.SetFillAmount(0.0f); });
+    BallController::Instance->ResetBall();
+    CameraController::Instance->ResetCamera();
+    co_await NextFrame();
+
+    SaveManager::SaveLevel();
+    co_await NextFrame();
+
+    co_await platform::WaitUntil([this] { return _levelEntities.has_value(); });
+    co_await NextFrame();
+
+    IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
+    co_await TransitionController::Instance->SetTransitionVisible(false, previousLevelWin);
+
+    _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
+}
+
+Routine LevelController::CheckLevelEndCoroutine() {
+    while (true) {
+        bool isResolved = BallController::Instance->IsResolved(_consideredFallenTransform);
+        bool isFinished = true;
+        bool isFailed = false;
+        if (!_levelEntities) co_return;
+
+        int valid = 0;
+        const auto entities = *_levelEntities;
+        for (const auto& entity : entities) {
+            if (entity->IsValid(_consideredFallenTransform)) ++valid;
+            else isFinished = false;
+            if (entity->LevelFailed(_consideredFallenTransform)) isFailed = true;
+            bool resolved = entity->IsResolved(_consideredFallenTransform);  // asked of every object, every time
+            isResolved = isResolved && resolved;
+        }
+        // A level without objects is complete: show a full bar rather than 0 / 0.
+        float fill = entities.empty() ? 1.0f : static_cast<float>(valid) / static_cast<float>(entities.size());
+        IfSet(_progressionBar, "_progressionBar", [fill](auto& bar) { bar.SetFillAmount(fill); });
+
+        for (int i = 0; i < kFramesBeforeDecision; ++i) co_await NextFrame();
+
+        if (isFinished) {
+            RaiseLevelEnd(true);
+            IfSet(_winAudio, "_winAudio", [](auto& s) { s.Play(); });
+            IfSet(_levelWinParticles, "_levelWinParticles", [](auto& p) { p.Play(true); });
+            IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(true); });
+            SendAnalytics("LevelWin", _currentLevel);
+            co_return;
+        }
+        if (isFailed || isResolved) {
+            if (isFailed) _levelBlocked = true;
+            co_await platform::WaitSeconds(kLossDelay);
+            RaiseLevelEnd(false);
+            IfSet(_looseAudio, "_looseAudio", [](auto& s) { s.Play(); });
+            IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(true); });
+            SendAnalytics("LevelLose", _currentLevel);
+            co_return;
+        }
+    }
+}
+
+Routine LevelController::AddOneShotCoroutine() {
+    co_await TransitionController::Instance->SetTransitionVisible(true, true);
+    IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(false); });
+    IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(false); });
+    BallController::Instance->ResetBall();
+    co_await TransitionController::Instance->SetTransitionVisible(false, true);
+    // Kept as the current check, so that the next load stops it like any other.
+    _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
+}
+
+void LevelController::CheckLevelEntries() const {
+    const auto& build = SceneManager::BuildList();
+    for (size_t i = 0; i < _levelsScenes.size(); ++i) {
+        const LevelScene& level = _levelsScenes[i];
+        std::string path = level._sceneField.SceneAssetPath();
+        if (level._index < 0 || level._index >= static_cast<int>(build.size()))
+            Log::Warning("LevelController: level " + std::to_string(i) + " names build index " +
+                         std::to_string(level._index) + ", which the build list does not have");
+        else if (build[level._index] != path)
+            Log::Warning("LevelController: level " + std::to_string(i) + " names scene " + path +
+                         " but build index " + std::to_string(level._index) + " is " + build[level._index]);
+    }
+}
+
+void LevelController::VisitFields(platform::FieldVisitor& v) {
+    v("_consideredFallenTransform", _consideredFallenTransform);
+    v("_levelPacks", _levelPacks);
+    v("_levelsScenes", _levelsScenes);
+    v("_currentLevelLabel", _currentLevelLabel);
+    v("_nextLevelLabel", _nextLevelLabel);
+    v("_progressionBar", _progressionBar);
+    v("_winGroup", _winGroup);
+    v("_looseGroup", _looseGroup);
+    v("_winAudio", _winAudio);
+    v("_looseAudio", _looseAudio);
+    v("_transitionSound", _transitionSound);
+    v("_levelWinParticles", _levelWinParticles);
+}
+
+void LevelController::DumpState(nlohmann::json& out) const {
+    out["currentLevel"] = _currentLevel;
+    out["maxLevel"] = _maxLevel;
+    out["levelSceneLoaded"] = _levelSceneLoaded;
+    out["levelBlocked"] = _levelBlocked;
+    out["loading"] = IsLoading();
+    out["checking"] = static_cast<bool>(_currentLevelCoroutine);
+    out["levelEntities"] = _levelEntities ? nlohmann::json(_levelEntities->size()) : nlohmann::json(nullptr);
+}

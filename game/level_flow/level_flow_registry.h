@@ -1,0 +1,3 @@
+#pragma once
+// Registers LevelController, LevelRoot and SaveManager.
+void RegisterLevelFlow();

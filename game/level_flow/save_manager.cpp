@@ -1,0 +1,39 @@
+#include "game/level_flow/save_manager.h"
+
+#include "game/level_flow/level_controller.h"
+#include "platform/services/services_system.h"
+#include "platform/storage/key_value_store.h"
+
+using platform::ServicesSystem;
+
+void SaveManager::SaveLevel() {
+    auto& store = ServicesSystem::Store();
+    store.SetInt(kLevelKey, LevelController::Instance->_currentLevel);
+    store.SetInt(kMaxLevelKey, LevelController::Instance->_maxLevel);
+    store.Save();
+}
+
+void SaveManager::LoadLevel() {
+    auto& store = ServicesSystem::Store();
+    LevelController::Instance->_currentLevel = store.GetInt(kLevelKey, 0);
+    LevelController::Instance->_maxLevel = store.GetInt(kMaxLevelKey, 0);
+}
+
+bool SaveManager::LoadVibrations() { return ServicesSystem::Store().GetInt(kVibrationKey, 0) == 1; }
+
+void SaveManager::SaveVibrations(bool enabled) {
+    ServicesSystem::Store().SetInt(kVibrationKey, enabled ? 1 : 0);
+    ServicesSystem::Store().Save();
+}
+
+bool SaveManager::LoadShake() { return ServicesSystem::Store().GetInt(kCamShakeKey, 1) == 1; }
+
+void SaveManager::SaveShake(bool enabled) {
+    ServicesSystem::Store().SetInt(kCamShakeKey, enabled ? 1 : 0);
+    ServicesSystem::Store().Save();
+}
+
+void SaveManager::ResetSave() {
+    ServicesSystem::Store().DeleteAll();
+    ServicesSystem::Store().Save();
+}

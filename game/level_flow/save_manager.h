@@ -1,0 +1,28 @@
+#pragma once
+// SaveManager: every read and write of the key-value store. Each write is
+// followed by a write of the store to storage.
+//   "LEVEL", "MAX_LEVEL"  level progress (default 0)
+//   "VIBRATION"           on when exactly 1 (default 0)
+//   "CAM_SHAKE"           on when exactly 1 (default 1)
+#include "platform/core/component.h"
+
+class SaveManager : public platform::Component {
+public:
+    // LevelController::Instance's current and highest level into the store.
+    static void SaveLevel();
+    // LevelController::Instance's current and highest level from the store.
+    static void LoadLevel();
+
+    static bool LoadVibrations();
+    static void SaveVibrations(bool enabled);
+    static bool LoadShake();
+    static void SaveShake(bool enabled);
+
+    // Forgets every key of the store and writes it (a button's call).
+    void ResetSave();
+
+    static constexpr const char* kLevelKey = "LEVEL";
+    static constexpr const char* kMaxLevelKey = "MAX_LEVEL";
+    static constexpr const char* kVibrationKey = "VIBRATION";
+    static constexpr const char* kCamShakeKey = "CAM_SHAKE";
+};

@@ -1,0 +1,32 @@
+#pragma once
+// DebugController: level navigation for testing. The secondary mouse button
+// shows or hides _debugUI and puts the current level index (0-based) in _input;
+// its buttons load the typed level, the next or the previous one.
+#include <optional>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+class InputField;
+}
+
+class DebugController : public platform::Component {
+public:
+    // Loads the level whose index is typed in _input; a text that is not an integer loads nothing.
+    void LoadLevel();
+    void LoadNextLevel();
+    void LoadPreviousLevel();
+
+    void Update() override;
+    void VisitFields(platform::FieldVisitor& v) override;
+
+    // The whole text as a signed decimal integer, or nothing.
+    static std::optional<int> ParseLevelIndex(std::string_view text);
+
+private:
+    platform::Ref<platform::GameObject> _debugUI;
+    platform::Ref<platform::InputField> _input;
+};

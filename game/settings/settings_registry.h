@@ -1,0 +1,3 @@
+#pragma once
+// Registers VibrationSettings, ScreenShakeSettings, SettingsMenu, PrivacyPolicy and DebugController.
+void RegisterSettings();

@@ -1,0 +1,26 @@
+#pragma once
+// VibrationSettings: the player's vibration preference. ENABLED is what the
+// ball reads; it is true until a VibrationSettings has loaded the store
+// before its first frame. The tick shows exactly when ENABLED is true.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+class Image;
+}
+
+class VibrationSettings : public platform::Component {
+public:
+    static inline bool ENABLED = true;
+
+    // Flips ENABLED, stores it and refreshes the tick (the tick's button).
+    void Toggle();
+    // Shows the tick exactly when ENABLED is true.
+    void RefreshEnabled();
+
+    void Start() override;
+    void VisitFields(platform::FieldVisitor& v) override;
+
+private:
+    platform::Ref<platform::Image> _tick;
+};
