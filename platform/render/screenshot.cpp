@@ -13,14 +13,14 @@ namespace render_detail {
 bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgba);
 }
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
     const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Image Screenshot::ReadPixels(int x, int y, int width, int height) {
-    Image image;
+PixelImage Screenshot::ReadPixels(int x, int y, int width, int height) {
+    PixelImage image;
     if (!render_detail::HasCurrentGlContext() || width <= 0 || height <= 0) return image;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -37,9 +37,9 @@ Image Screenshot::ReadPixels(int x, int y, int width, int height) {
     return image;
 }
 
-Image Screenshot::ReadFramebuffer(glm::ivec2 size) { return ReadPixels(0, 0, size.x, size.y); }
+PixelImage Screenshot::ReadFramebuffer(glm::ivec2 size) { return ReadPixels(0, 0, size.x, size.y); }
 
-bool Screenshot::WritePng(const std::string& path, const Image& image) {
+bool Screenshot::WritePng(const std::string& path, const PixelImage& image) {
     if (image.Empty()) {
         Log::Error("Screenshot: nothing to write to '" + path + "' (no frame was read)");
         return false;
@@ -52,7 +52,7 @@ bool Screenshot::WritePng(const std::string& path, const Image& image) {
 }
 
 bool Screenshot::Capture(const std::string& path, glm::ivec2 size) {
-    const Image image = ReadFramebuffer(size);
+    const PixelImage image = ReadFramebuffer(size);
     if (!WritePng(path, image)) return false;
     Log::Info("Screenshot: wrote " + path + " (" + std::to_string(image.width) + "x" +
               std::to_string(image.height) + ")");

@@ -10,7 +10,7 @@
 namespace platform {
 
 // RGBA8 pixels, top row first (as in an image file).
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -23,10 +23,10 @@ class Screenshot {
 public:
     // A rectangle of the current framebuffer (x, y from the bottom-left); empty
     // without a GL context. Alpha is forced to opaque.
-    static Image ReadPixels(int x, int y, int width, int height);
-    static Image ReadFramebuffer(glm::ivec2 size);
+    static PixelImage ReadPixels(int x, int y, int width, int height);
+    static PixelImage ReadFramebuffer(glm::ivec2 size);
     // False with a logged error naming the path when it cannot be written.
-    static bool WritePng(const std::string& path, const Image& image);
+    static bool WritePng(const std::string& path, const PixelImage& image);
     // ReadFramebuffer + WritePng; logs "Screenshot: wrote PATH (WxH)".
     static bool Capture(const std::string& path, glm::ivec2 size);
 };

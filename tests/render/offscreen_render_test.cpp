@@ -32,7 +32,7 @@ protected:
         RegisterRenderComponents();
         if (!ready) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine";
     }
-    static Image Frame() {
+    static PixelImage Frame() {
         RenderSystem::RenderCameras();
         RenderSystem::FlushSprites();
         return Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
@@ -80,7 +80,7 @@ const char* kLitCubeScene = R"({"objects": [
 TEST_F(OffscreenRenderTest, LitCubeSceneShowsClearColourLitCubeAndShadow) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("lit_cube", kLitCubeScene)));
     Frames(1);
-    const Image image = Frame();
+    const PixelImage image = Frame();
     ASSERT_EQ(image.width, kSize);
     Camera* camera = Camera::Main();
     auto at = [&](glm::vec3 world) {
@@ -158,7 +158,7 @@ TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
     EXPECT_EQ(batch.BatchCount(), 3);
     RenderSystem::FlushSprites();
     EXPECT_EQ(batch.LastDrawCalls(), 3);
-    const Image image = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    const PixelImage image = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
     EXPECT_EQ(image.At(16, 48), glm::u8vec4(255, 0, 0, 255));   // top-left: the first pixel
     EXPECT_EQ(image.At(48, 48), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(image.At(16, 16), glm::u8vec4(0, 0, 255, 255));   // bottom-left
@@ -178,7 +178,7 @@ TEST_F(OffscreenRenderTest, ACustomPassDrawsInClipSpaceAndLaterGeometryUsesTheCa
     gradient->SetColor("_BottomColor", {1, 0, 1, 1});
     feature->pass.material = gradient;
     RenderSystem::Pipeline().AddFeature(std::move(feature));
-    const Image image = Frame();
+    const PixelImage image = Frame();
     RenderSystem::Pipeline().RemoveFeatures();
     const glm::u8vec4 top = image.At(2, kSize - 1), cube = [&] {
         const glm::vec3 p = Camera::Main()->WorldToScreenPoint({0, 1, 0.1f});
