@@ -4,11 +4,13 @@
 
 #include "game/camera/screen_shake_controller.h"
 #include "game/level_flow/level_controller.h"
-#include "game/level_objects/body_access.h"
 #include "game/settings/vibration_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/services/device.h"
@@ -23,8 +25,12 @@ struct TapHit {
     bool onBall = false;
 };
 
-// The nearest hit of the ray over every layer but the ignore-ray-cast one.
-std::optional<TapHit> CastTapRay(const Ray&) { return std::nullopt; }
+// The nearest hit of the ray, unlimited, over every layer but the ignore-ray-cast one.
+std::optional<TapHit> CastTapRay(const Ray& ray) {
+    RaycastHit hit;
+    if (!Physics::Raycast(ray, hit, kUnlimited, Physics::kDefaultRaycastLayers)) return std::nullopt;
+    return TapHit{hit.point, hit.collider && hit.collider->CompareTag("Ball")};
+}
 
 using LevelEndHandler = Delegate<bool>;
 
@@ -72,15 +78,18 @@ void BallController::Update() {
 }
 
 void BallController::Launch(const glm::vec3& target) {
-    Rigidbody* body = Body();
-    body_access::SetKinematic(body, false);
+    Rigidbody* body = _body.Get();
+    body->SetIsKinematic(false);
     GetTransform().SetParent(nullptr, true);
+    // A kinematic body that rode with a turning camera keeps that motion as velocity;
+    // the launch speed is _throwForce whatever the camera did.
+    body->SetVelocity(glm::vec3(0.0f));
 
     glm::vec3 toward = target - GetTransform().Position();
     const float distance = glm::length(toward);
     // A target on the ball's own centre has no direction; fly along the view instead.
     toward = distance > 1e-6f ? toward / distance : GetTransform().Forward();
-    body_access::AddVelocityChange(body, toward * _throwForce);
+    body->AddForce(toward * _throwForce, ForceMode::VelocityChange);
 
     if (_launchAudio) _launchAudio->Play();
     _isLaunched = true;
@@ -88,9 +97,9 @@ void BallController::Launch(const glm::vec3& target) {
 }
 
 void BallController::OnContactBegin(const Contact&) {
-    Rigidbody* body = Body();
-    if (body_access::UsesGravity(body)) return;
-    body_access::SetUseGravity(body, true);
+    Rigidbody* body = _body.Get();
+    if (body->UseGravity()) return;
+    body->SetUseGravity(true);
     if (_firstHitAudio) _firstHitAudio->Play();
     if (VibrationSettings::ENABLED) Device::Vibrate();
     for (int i = 0; i < 3; ++i) RequestScreenShake();
@@ -99,10 +108,11 @@ void BallController::OnContactBegin(const Contact&) {
 void BallController::ResetBall() {
     _isLaunched = false;
     if (_cam) GetTransform().SetParent(&_cam->GetTransform(), true);
-    Rigidbody* body = Body();
-    body_access::SetUseGravity(body, false);
-    body_access::SetKinematic(body, true);
-    body_access::SetVelocity(body, glm::vec3(0.0f));
+    Rigidbody* body = _body.Get();
+    body->SetUseGravity(false);
+    // Zeroed before the body turns kinematic: a kinematic body takes no velocity.
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetIsKinematic(true);
     GetTransform().SetLocalPosition(_defaultLocalPosition);
     _isPlayingLevel = true;
 }

@@ -5,6 +5,7 @@
 #include "game/settings/screen_shake_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/curve/curve_field.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_noise.h"
 #include "platform/scene/field_visitor.h"

@@ -8,7 +8,7 @@
 // impact at an intensity), _maxIntensity (gain at an amplitude factor of 1).
 //   if (auto* shake = ScreenShakeController::Instance()) shake->Impact();
 #include "platform/core/ref.h"
-#include "game/camera/curve_field.h"
+#include "platform/curve/curve.h"
 #include "toolkit/core/singleton.h"
 
 namespace platform {
@@ -31,9 +31,9 @@ public:
 
 private:
     platform::Ref<platform::Camera> _cam;
-    CurveField _shakeCurve;
-    CurveField _decreaseCurve;
-    CurveField _increaseCurve;
+    platform::Curve _shakeCurve;
+    platform::Curve _decreaseCurve;
+    platform::Curve _increaseCurve;
     float _maxIntensity = 0.0f;
     float _currentIntensity = 0.0f;
     platform::Ref<platform::CameraNoise> _noise;

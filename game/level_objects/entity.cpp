@@ -1,9 +1,9 @@
 #include "game/level_objects/entity.h"
 
 #include "game/camera/screen_shake_controller.h"
-#include "game/level_objects/body_access.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/field_visitor.h"
 
 using namespace platform;
@@ -27,8 +27,8 @@ bool Entity::HasFallen(const FallLine& consideredFallenTransform) const {
 bool Entity::IsAtRest() const {
     const Rigidbody* body = _body.GetOrNull();
     if (!body) return true;  // nothing can move it; Awake has reported the missing body
-    const glm::vec3 v = body_access::Velocity(body);
-    const glm::vec3 w = body_access::AngularVelocity(body);
+    const glm::vec3 v = body->Velocity();
+    const glm::vec3 w = body->AngularVelocity();
     return glm::dot(v, v) <= kRestSpeedSquared && glm::dot(w, w) <= kRestSpeedSquared;
 }
 
@@ -59,6 +59,7 @@ void Entity::OnContactBegin(const Contact&) { RequestScreenShake(); }
 
 void Entity::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
+    v("_body", _body);
     v("_mustFall", _mustFall);
     v("_dontCareAboutFall", _dontCareAboutFall);
     v("_triggerFeedback", _triggerFeedback);

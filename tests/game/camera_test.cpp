@@ -43,7 +43,7 @@ TEST_F(CameraTest, HorizontalDragOrbitsAboutTheWorldVerticalWhateverTheTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widths);
-        ResetEngine();
+        ResetWorld();
         Scene* scene = Load("camera_orbit", RigScene({0, 3, -10}, false));
         Transform& cam = Find(scene, "Camera")->GetTransform();
         Frames(1);
@@ -73,7 +73,7 @@ TEST_F(CameraTest, TiltStaysInsideTheClampAndSnapsBackFromOutside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetEngine();
+        ResetWorld();
         Scene* scene = Load("camera_tilt", RigScene(c.start, true));
         Transform& cam = Find(scene, "Camera")->GetTransform();
         Frames(1);

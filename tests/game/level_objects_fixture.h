@@ -18,9 +18,14 @@
 #include "platform/core/assets.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physic_material.h"
+#include "platform/physics/physics_registry.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/sprite_batch.h"
 #include "platform/render/render_registry.h"
 #include "platform/services/device.h"
 #include "platform/ui/ui_registry.h"
+#include "platform/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
 
 namespace play_test {
@@ -32,11 +37,15 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        platform::PhysicsSystem::Reset();
+        platform::PhysicMaterial::ClearCache();
+        platform::UiSystem::Reset();
         _oldRoot = platform::Assets::Root();
         platform::Assets::SetRoot(QUELLIX_SOURCE_DIR);
         platform::RegisterRenderComponents();
         platform::RegisterUiComponents();
         platform::RegisterAudio();
+        platform::RegisterPhysicsComponents();
         RegisterLevelObjects();
         RegisterBall();
         RegisterCamera();
@@ -50,7 +59,11 @@ protected:
                 f();
             }
         }, platform::InputSystem::kHookOrder);
+        platform::FrameHooks::Add(platform::FrameStage::PhysicsStep, [] { platform::PhysicsSystem::Step(); });
         platform::InstallUiFrameHooks();
+        // What the render unit's flush does without a GL context.
+        platform::FrameHooks::Add(platform::FrameStage::RenderOverlay, [] { platform::UiSystem::Batch().Discard(); },
+                                  1'000'000);
         platform::EventStream::SetCapture(true);
         ScreenShakeSettings::ENABLED = true;
         VibrationSettings::ENABLED = true;
@@ -58,11 +71,22 @@ protected:
 
     void TearDown() override {
         EngineTest::TearDown();
+        platform::PhysicsSystem::Reset();
+        platform::UiSystem::Reset();
         platform::FrameHooks::Clear();
         platform::InputSystem::Reset();
         platform::Assets::SetRoot(_oldRoot);
         ScreenShakeSettings::ENABLED = true;
         VibrationSettings::ENABLED = true;
+    }
+
+    // A fresh world inside one test (between the cases of a table).
+    void ResetWorld() {
+        ResetEngine();
+        platform::PhysicsSystem::Reset();
+        platform::UiSystem::Reset();
+        platform::InputSystem::Reset();
+        platform::EventStream::SetCapture(true);
     }
 
     // Loads a scene from JSON text; fails the test with the loader's message on error.
