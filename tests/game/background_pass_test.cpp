@@ -5,6 +5,7 @@
 
 #include "game/background/background_registry.h"
 #include "game/background/background_render_feature.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/render/command_list.h"
 #include "platform/render/recording_context.h"
@@ -123,4 +124,25 @@ TEST_F(BackgroundPassTest, BadSettingsAreRefusedWithTheFieldNamed) {
         EXPECT_TRUE(Log::Contains(c.mentions)) << (Log::Entries().empty() ? "" : Log::Entries().back().message);
         EXPECT_TRUE(Log::Contains("BackgroundRenderFeature"));
     }
+}
+
+TEST_F(BackgroundPassTest, TheGameSettingsGiveTheSkyGradient) {
+    std::string error;
+    const auto settings = Assets::ReadJson(QUELLIX_SOURCE_DIR "/assets/settings/renderer.json", &error);
+    ASSERT_TRUE(settings) << error;
+    int found = 0;
+    for (const auto& entry : (*settings)["features"]) {
+        if (entry.value("type", "") != BackgroundRenderFeature::kTypeName) continue;
+        ++found;
+        auto feature = RendererFeatureRegistry::Create(entry["type"], entry["settings"], error);
+        ASSERT_TRUE(feature) << error;
+        auto& background = dynamic_cast<BackgroundRenderFeature&>(*feature);
+        ASSERT_TRUE(background._settings._material);
+        EXPECT_EQ(background._settings._material->ShaderName(), "Gradient");
+        EXPECT_NE(background._settings._material->GetColor("_TopColor"),
+                  background._settings._material->GetColor("_BottomColor"));
+        EXPECT_LT(static_cast<int>(background._settings._renderPassEvent), static_cast<int>(RenderPassEvent::AfterOpaques))
+            << "the sky goes behind the level";
+    }
+    EXPECT_EQ(found, 1);
 }
