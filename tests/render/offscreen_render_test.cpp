@@ -25,6 +25,8 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         ready = RenderSystem::Init({.width = kSize, .height = kSize, .offscreen = true}, error);
+        // The game's own features (its sky) would paint over what these tests look for.
+        if (ready) RenderSystem::Pipeline().RemoveFeatures();
     }
     static void TearDownTestSuite() { RenderSystem::Shutdown(); }
     void SetUp() override {
