@@ -1,6 +1,7 @@
 #include "tests/game/game_flow_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "game/boot/transition_controller.h"
@@ -26,6 +27,7 @@ namespace test {
 
 namespace {
 constexpr float kScreenWidth = 540, kScreenHeight = 960;
+constexpr const char* kBuildList[] = {"boot", "game", "level_0", "level_1", "level_2"};
 // Input fed in the next frame, after the input frame has begun (as the back ends do).
 std::vector<std::function<void()>> g_feeds;
 
@@ -52,6 +54,10 @@ void BuildAssetRoot(const fs::path& root) {
         if (fs::exists(source / "assets" / shared)) fs::create_directory_symlink(source / "assets" / shared, root / "assets" / shared);
     for (auto& entry : fs::directory_iterator(source / "tests" / "fixtures" / "game"))
         fs::copy_file(entry.path(), root / "assets" / "scenes" / "flow" / entry.path().filename());
+    // For `quellix play` started in this folder.
+    nlohmann::json build = {{"scenes", nlohmann::json::array()}};
+    for (const char* name : kBuildList) build["scenes"].push_back(std::string("assets/scenes/flow/") + name + ".json");
+    std::ofstream(root / "assets" / "build.json") << build.dump(2);
 }
 }  // namespace
 
@@ -63,8 +69,9 @@ void GameFlowTest::SetUp() {
     _oldRoot = Assets::Root();
     BuildAssetRoot(_root.Path());
     Assets::SetRoot(_root.Path());
-    SceneManager::SetBuildList({ScenePath("boot"), ScenePath("game"), ScenePath("level_0"), ScenePath("level_1"),
-                                ScenePath("level_2")});
+    std::vector<std::string> build;
+    for (const char* name : kBuildList) build.push_back(ScenePath(name));
+    SceneManager::SetBuildList(build);
     Orvane::Core::DataAssets::Clear();
     InputSystem::Reset();
     g_feeds.clear();
@@ -76,6 +83,7 @@ void GameFlowTest::SetUp() {
     VibrationSettings::ENABLED = true;
     ScreenShakeSettings::ENABLED = true;
     StartServices();
+    EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::SetCapture(true);
 }
 
