@@ -7,6 +7,8 @@
 #include "game/ads/ads_controller.h"
 #include "game/ads/ads_registry.h"
 #include "game/ads/ads_manager.h"
+#include "game/ball/ball_controller.h"
+#include "game/ball/ball_registry.h"
 #include "game/boot/boot_registry.h"
 #include "game/end_screens/end_screens_registry.h"
 #include "game/end_screens/level_fail_controller.h"
@@ -14,6 +16,7 @@
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/level_flow_registry.h"
 #include "platform/core/assets.h"
+#include "platform/physics/physics_registry.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/services/services_system.h"
 #include "platform/services/video_ads.h"
@@ -28,7 +31,7 @@ namespace {
 constexpr double kDt = 0.125;  // exact in binary: times add up exactly
 
 // The game scene's end screens, reduced: a level controller without levels,
-// the ads manager, the transition cover, and the two groups it switches.
+// the ads manager, the ball, the transition cover, and the two groups it switches.
 const char* kScene = R"({"objects": [
   {"id": 1, "name": "Game", "components": [
      {"type": "LevelController", "_winGroup": 10, "_looseGroup": 20},
@@ -45,6 +48,8 @@ const char* kScene = R"({"objects": [
                    {"id": 22, "name": "Retry", "active": false, "components": [{"type": "CanvasGroup"}],
                     "children": [{"id": 24, "name": "Countdown", "components": [{"type": "Image"}]}]},
                    {"id": 23, "name": "Continue", "active": false, "components": [{"type": "CanvasGroup"}]}]}]},
+  {"id": 40, "name": "Ball", "tag": "Ball",
+   "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "BallController", "_body": 40}]},
   {"id": 30, "name": "Transition", "components": [{"type": "TransitionController", "_backgroundTransform": 31,
       "_winBackgroundImage": 32, "_loseBackgroundImage": 33}],
    "children": [{"id": 31, "name": "Cover", "components": [{"type": "RectTransform"}],
@@ -64,6 +69,8 @@ protected:
         FrameHooks::Add(FrameStage::Services, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
         RegisterLevelFlow();
         RegisterBoot();
+        RegisterPhysicsComponents();
+        RegisterBall();
         RegisterAds();
         RegisterEndScreens();
         TweenSystem::Clear();
@@ -93,6 +100,7 @@ protected:
     // What the level flow does on a loss.
     void Lose(bool blocked) {
         _level->_levelBlocked = blocked;
+        _level->_onLevelEnd.Invoke(false);
         _level->_looseGroup->SetActive(true);
     }
     // Runs until `seconds` of game time have passed since `from`.
@@ -119,7 +127,7 @@ struct LoseProbe {
 };
 
 void ExpectProbe(const LevelFailController& lose, const LoseProbe& p) {
-    SCOPED_TRACE("at " + std::to_string(p.at) + " s");
+    SCOPED_TRACE(::testing::Message() << "at " << p.at << " s");
     EXPECT_NEAR(lose._retryGroup->Alpha(), p.retryAlpha, 1e-4f);
     EXPECT_NEAR(lose._continueGroup->Alpha(), p.continueAlpha, 1e-4f);
     EXPECT_NEAR(lose._timerRetry->FillAmount(), p.fill, 1e-4f);
@@ -208,6 +216,7 @@ TEST_F(EndScreensTest, RewardedVideoGivesOneMoreShotOnlyWhenFinished) {
         ServicesSystem::VideoAds().SetForcedResult(c.result);
         Lose(false);
         Frames(8, kDt);
+        EXPECT_FALSE(BallController::Instance->IsPlayingLevel());
         _lose->OnRetryClicked();
         Frames(20, kDt);  // the 1 s ad and its result
         ASSERT_EQ(EventStream::Captured().empty(), false);
@@ -221,6 +230,8 @@ TEST_F(EndScreensTest, RewardedVideoGivesOneMoreShotOnlyWhenFinished) {
             // The cover comes over the screen, then the lose screen goes.
             Frames(16, kDt);
             EXPECT_FALSE(_level->_looseGroup->ActiveSelf());
+            EXPECT_TRUE(BallController::Instance->IsPlayingLevel()) << "the ball is back for one more launch";
+            for (const auto& entry : Log::Entries()) EXPECT_NE(entry.level, LogLevel::Exception) << entry.message;
         } else {
             EXPECT_TRUE(_level->_looseGroup->ActiveSelf());
             EXPECT_NEAR(_lose->_timerRetry->FillAmount(), 1.0f - 3.5f / 10.0f, 1e-4f) << "countdown goes on";
