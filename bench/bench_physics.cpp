@@ -38,31 +38,47 @@ std::vector<Placement> Pile() {
 
 // ---------------------------------------------------------------- through the engine
 
+// Both piles meet with friction 0.6 the way Bullet builds it, the product of
+// two sides of sqrt(0.6) (what the engine does for its default material), so
+// that they behave alike and the comparison is of cost only.
+float SideFriction() { return 0.7745967f; }
+
 struct EnginePile {
     platform::PhysicsWorld world;
+    std::vector<platform::BodyId> boxes;
     EnginePile() {
+        const platform::PhysicsMaterialDesc material;  // the default: friction 0.6, no bounce
         platform::ColliderDesc floor;
         floor.pose.position = {0, -0.5f, 0};
         floor.shape = platform::ShapeDesc::Box({60, 1, 60});
+        floor.material = material;
         world.CreateCollider(floor);
         for (const Placement& p : Pile()) {
             platform::BodyDesc d;
             d.pose = {p.position, p.rotation};
             platform::BodyId b = world.CreateBody(d);
+            boxes.push_back(b);
             platform::ColliderDesc c;
             c.body = b;
             c.shape = platform::ShapeDesc::Box({1, 1, 1});
+            c.material = material;
             world.CreateCollider(c);
         }
         world.ApplyPendingChanges();
     }
     void Step() { world.Step(); }
+    int Sleeping() const {
+        int n = 0;
+        for (platform::BodyId b : boxes)
+            if (world.IsSleeping(b)) ++n;
+        return n;
+    }
 };
 
 // ---------------------------------------------------------------- Bullet by hand
 
-// The engine's defaults, spelled out: friction 0.6 per pair (Bullet multiplies
-// the two sides), angular drag 0.05 at 50 steps/s, the same sleep thresholds.
+// The engine's settings, spelled out: the same friction, angular drag 0.05 at
+// 50 steps/s (as the engine converts it), the same sleep thresholds.
 struct BulletPile {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -75,8 +91,8 @@ struct BulletPile {
 
     BulletPile() {
         world.setGravity(btVector3(0, -9.81f, 0));
-        const float friction = std::sqrt(0.6f);
-        const float angularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kDelta), 1.0f / kDelta);
+        const float friction = SideFriction();
+        const float angularDamping = static_cast<float>(1.0 - std::pow(1.0 / (1.0 + 0.05 * double(kDelta)), 1.0 / kDelta));
         btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
         floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
         floorInfo.m_friction = friction;
@@ -86,7 +102,8 @@ struct BulletPile {
         boxShape.calculateLocalInertia(1.0f, inertia);
         for (const Placement& p : Pile()) {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+            const glm::quat q = glm::normalize(p.rotation);
+            info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w),
                                                      btVector3(p.position.x, p.position.y, p.position.z));
             info.m_friction = friction;
             info.m_angularDamping = angularDamping;
@@ -100,6 +117,12 @@ struct BulletPile {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
     void Step() { world.stepSimulation(kDelta, 0, kDelta); }
+    int Sleeping() const {
+        int n = 0;
+        for (auto& b : bodies)
+            if (b->getActivationState() == ISLAND_SLEEPING) ++n;
+        return n;
+    }
 };
 
 template <class P>
@@ -127,6 +150,7 @@ void BM_PileBullet(benchmark::State& state) { RunPile<BulletPile>(state); }
 void BM_PileOverhead(benchmark::State& state) {
     { platform::PhysicsWorld settings; }
     double engineSeconds = 0, bulletSeconds = 0;
+    int engineSleeping = 0, bulletSleeping = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto engine = std::make_unique<EnginePile>();
@@ -136,6 +160,8 @@ void BM_PileOverhead(benchmark::State& state) {
         auto t1 = Clock::now();
         for (int i = 0; i < kSteps; ++i) bullet->Step();
         auto t2 = Clock::now();
+        engineSleeping = engine->Sleeping();
+        bulletSleeping = bullet->Sleeping();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
         bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
@@ -143,6 +169,9 @@ void BM_PileOverhead(benchmark::State& state) {
     state.counters["engine_us_per_step"] = engineSeconds / steps * 1e6;
     state.counters["bullet_us_per_step"] = bulletSeconds / steps * 1e6;
     state.counters["overhead_pct"] = (engineSeconds / bulletSeconds - 1.0) * 100.0;
+    // How alike the two piles ended up (boxes asleep after 5 s).
+    state.counters["engine_asleep"] = engineSleeping;
+    state.counters["bullet_asleep"] = bulletSleeping;
 }
 
 BENCHMARK(BM_PileEngine)->Unit(benchmark::kMillisecond)->MinTime(3.0);

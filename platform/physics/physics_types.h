@@ -57,6 +57,7 @@ struct PhysicsMaterialDesc {
     float bounciness = 0.0f;
     CombineMode frictionCombine = CombineMode::Average;
     CombineMode bounceCombine = CombineMode::Average;
+    bool operator==(const PhysicsMaterialDesc&) const = default;
 };
 
 // A collider's shape in its own frame, already in world units (scale applied).

@@ -138,7 +138,10 @@ void PhysicsWorld::Impl::DestroyBulletWorld() {
 // inserting in creation order makes the result depend on the objects alone.
 void PhysicsWorld::Impl::Rebuild() {
     DestroyBulletWorld();
-    if (liveBodies == 0 && liveColliders == 0) nextKey = 1;
+    if (liveBodies == 0 && liveColliders == 0) {
+        nextKey = 1;
+        touching.clear();  // keys will be handed out again
+    }
     CreateBulletWorld();
 
     struct Entry { uint64_t key; btCollisionObject* object; };

@@ -10,7 +10,7 @@
 // next Step (or query) rebuilds the Bullet world from scratch, inserting every
 // object in creation order into a fresh broadphase, pair cache, dispatcher and
 // solver, so no cache or seed from earlier content survives (see
-// docs/physics.md).
+// platform/physics/README.md).
 //
 // Stale or empty handles are logged and ignored; getters then return defaults.
 #include "platform/physics/physics_types.h"

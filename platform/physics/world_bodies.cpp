@@ -68,7 +68,7 @@ void PhysicsWorld::Impl::ApplyMotion(BodyRecord& b) {
     btRigidBody* rb = b.rb.get();
     rb->setDamping(DragToDamping(b.drag, fixedDelta), DragToDamping(b.angularDrag, fixedDelta));
     rb->setSleepingThresholds(sleep.linear, sleep.angular);
-    int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = rb->getCollisionFlags();
     if (b.kinematic) {
         rb->setMassProps(0.0f, btVector3(0, 0, 0));
         flags = (flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
@@ -150,6 +150,9 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
     }
 
     rb->setCollisionShape(shape);
+    bool customMaterial = false;
+    for (ColliderRecord* c : solids) customMaterial = customMaterial || !(c->material == PhysicsMaterialDesc{});
+    TagObject(rb, shape == emptyShape.get() || b.compound ? nullptr : solids[0], customMaterial);
     const btTransform t = BodyToBullet(b, pose);
     rb->setWorldTransform(t);
     rb->setInterpolationWorldTransform(t);
@@ -210,6 +213,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     btRigidBody::btRigidBodyConstructionInfo ci(desc.mass, nullptr, w.emptyShape.get(), ToBt(b.inertia));
     b.rb = std::make_unique<btRigidBody>(ci);
     b.rb->setUserPointer(&b.info);
+    w.TagObject(b.rb.get(), nullptr, false);
     const btTransform t = w.BodyToBullet(b, Normalised(desc.pose));
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);

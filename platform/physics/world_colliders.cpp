@@ -75,11 +75,12 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
     }
     btCollisionObject* o = c.object.get();
     o->setCollisionShape(c.shapeObject.get());
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = 0;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o->setCollisionFlags(flags);
     o->forceActivationState(c.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    TagObject(o, &c, !(c.material == PhysicsMaterialDesc{}));
     const btTransform t = ColliderWorld(c);
     o->setWorldTransform(t);
     o->setInterpolationWorldTransform(t);
@@ -89,6 +90,18 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
     } else if (OwnObjectShouldBeIn(c)) {
         rebuildPending = true;
     }
+}
+
+void PhysicsWorld::Impl::TagObject(btCollisionObject* o, const ColliderRecord* single, bool customMaterial) {
+    o->setUserIndex(single ? static_cast<int>(single->index) : -1);
+    o->setUserIndex2(single ? static_cast<int>(static_cast<uint32_t>(single->key)) : 0);
+    o->setUserIndex3(single && single->trigger ? 1 : 0);
+    // Two default materials meet as Bullet's product of the sides; anything else goes through the callback.
+    o->setFriction(kDefaultSideFriction);
+    o->setRestitution(0.0f);
+    const int flags = o->getCollisionFlags();
+    o->setCollisionFlags(customMaterial ? (flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK)
+                                        : (flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
 }
 
 // Takes the collider off its body at once: the body's Bullet shape may point
@@ -300,6 +313,17 @@ void PhysicsWorld::SetColliderMaterial(ColliderId id, const PhysicsMaterialDesc&
         return;
     }
     c->material = material;
+    Impl& w = *_impl;
+    if (c->object) {
+        w.TagObject(c->object.get(), c, !(material == PhysicsMaterialDesc{}));
+    } else if (c->body) {
+        bool custom = false;
+        for (ColliderRecord* other : c->body->colliders)
+            custom = custom || (!other->trigger && !(other->material == PhysicsMaterialDesc{}));
+        btRigidBody* rb = c->body->rb.get();
+        const int single = rb->getUserIndex();
+        w.TagObject(rb, single >= 0 ? w.colliders[single].get() : nullptr, custom);
+    }
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {

@@ -59,18 +59,12 @@ bool PointTouches(const btManifoldPoint& cp, bool trigger) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::AddSample(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m,
+void PhysicsWorld::Impl::AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m,
                                    bool touching) {
     const bool swap = c1->key < c0->key;
-    PairSample s;
-    s.a = swap ? c1 : c0;
-    s.b = swap ? c0 : c1;
-    s.lo = s.a->key;
-    s.hi = s.b->key;
-    s.manifold = m;
-    s.touching = touching;
-    s.trigger = c0->trigger || c1->trigger;
-    samples.push_back(s);
+    const ColliderRecord* a = swap ? c1 : c0;
+    const ColliderRecord* b = swap ? c0 : c1;
+    samples.push_back({PairOrder(a->key, b->key), a->index, b->index, m, touching, c0->trigger || c1->trigger});
 }
 
 // The contact points of pair (a, b) in manifold m, appended to e (at most 4).
@@ -99,29 +93,30 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (pointCount == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const btCollisionShape* s0 = o0->getCollisionShape();
-        const btCollisionShape* s1 = o1->getCollisionShape();
-        if (!s0->isCompound() && !s1->isCompound()) {
-            // One collider on each side: one pair for the whole manifold.
-            auto* c0 = static_cast<ColliderRecord*>(s0->getUserPointer());
-            auto* c1 = static_cast<ColliderRecord*>(s1->getUserPointer());
-            if (!c0 || !c1) continue;
-            const bool trigger = c0->trigger || c1->trigger;
+        if (o0->getUserIndex() >= 0 && o1->getUserIndex() >= 0) {
+            // One collider on each side, named by the objects themselves: the common, cheap case.
+            const bool trigger = (o0->getUserIndex3() | o1->getUserIndex3()) != 0;
             bool touching = false;
             for (int j = 0; j < pointCount && !touching; ++j) touching = PointTouches(m->getContactPoint(j), trigger);
-            AddSample(c0, c1, m, touching);
+            const uint32_t k0 = static_cast<uint32_t>(o0->getUserIndex2());
+            const uint32_t k1 = static_cast<uint32_t>(o1->getUserIndex2());
+            const uint32_t s0 = static_cast<uint32_t>(o0->getUserIndex());
+            const uint32_t s1 = static_cast<uint32_t>(o1->getUserIndex());
+            if (k0 < k1) samples.push_back({PairOrder(k0, k1), s0, s1, m, touching, trigger});
+            else samples.push_back({PairOrder(k1, k0), s1, s0, m, touching, trigger});
             continue;
         }
+        if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
         const size_t first = samples.size();
         for (int j = 0; j < pointCount; ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
-            ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
-            ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
+            const ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
+            const ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            const uint64_t order = c0->key < c1->key ? PairOrder(c0->key, c1->key) : PairOrder(c1->key, c0->key);
             PairSample* found = nullptr;
             for (size_t k = first; k < samples.size(); ++k)
-                if ((samples[k].a == c0 && samples[k].b == c1) || (samples[k].a == c1 && samples[k].b == c0))
-                    found = &samples[k];
+                if (samples[k].order == order) found = &samples[k];
             if (!found) {
                 AddSample(c0, c1, m, false);
                 found = &samples.back();
@@ -129,49 +124,45 @@ void PhysicsWorld::Impl::CollectContacts() {
             found->touching = found->touching || PointTouches(cp, found->trigger);
         }
     }
-    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) {
-        return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-    });
+    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) { return x.order < y.order; });
 
     nextTouching.clear();
     size_t prev = 0;
     auto carryOver = [&](const PairKey& k) {
         // Not seen this step: still touching if Bullet only skipped it because both sides sleep.
-        ColliderRecord* a = FindCollider(k.a);
-        ColliderRecord* b = FindCollider(k.b);
-        if (!a || !b || !a->enabled || !b->enabled) return;
+        const ColliderRecord* a = colliders[k.slotA].get();
+        const ColliderRecord* b = colliders[k.slotB].get();
+        if (!a->alive || !b->alive || PairOrder(a->key, b->key) != k.order || !a->enabled || !b->enabled) return;
         if (!InWorld(Carrier(a)) || !InWorld(Carrier(b))) return;
         if (Asleep(a) && Asleep(b)) nextTouching.push_back(k);
     };
     for (size_t i = 0; i < samples.size(); ++i) {
         // The same pair can show up in more than one manifold: take the run of them.
-        size_t end = i + 1;
-        bool anyTouching = samples[i].touching;
-        while (end < samples.size() && samples[end].lo == samples[i].lo && samples[end].hi == samples[i].hi)
-            anyTouching = anyTouching || samples[end++].touching;
-        const PairSample& s = samples[i];
         const size_t runStart = i;
-        i = end - 1;
-        const PairKey key{s.lo, s.hi, s.a->Id(), s.b->Id()};
-        while (prev < touching.size() && touching[prev] < key) carryOver(touching[prev++]);
-        const bool wasTouching = prev < touching.size() && touching[prev] == key;
+        bool anyTouching = samples[i].touching;
+        while (i + 1 < samples.size() && samples[i + 1].order == samples[runStart].order)
+            anyTouching = anyTouching || samples[++i].touching;
+        const PairSample& s = samples[runStart];
+        while (prev < touching.size() && touching[prev].order < s.order) carryOver(touching[prev++]);
+        const bool wasTouching = prev < touching.size() && touching[prev].order == s.order;
         if (wasTouching) ++prev;
         if (!anyTouching && !wasTouching) continue;
-        nextTouching.push_back(key);
+        nextTouching.push_back({s.order, s.slotA, s.slotB});
         if (wasTouching) continue;
+        const ColliderRecord* a = colliders[s.slotA].get();
+        const ColliderRecord* b = colliders[s.slotB].get();
         if (s.trigger) {
-            const bool aIsTrigger = s.a->trigger;
-            ColliderRecord* trig = aIsTrigger ? s.a : s.b;
-            ColliderRecord* other = aIsTrigger ? s.b : s.a;
+            const ColliderRecord* trig = a->trigger ? a : b;
+            const ColliderRecord* other = a->trigger ? b : a;
             triggerEvents.push_back({trig->Id(), other->Id(), BodyOf(trig), BodyOf(other)});
         } else {
             ContactEvent e;
-            e.a = s.a->Id();
-            e.b = s.b->Id();
-            e.bodyA = BodyOf(s.a);
-            e.bodyB = BodyOf(s.b);
-            for (size_t k = runStart; k < end; ++k) AddPoints(e, s.a, s.b, samples[k].manifold);
-            e.relativeVelocity = BodyVelocity(s.a) - BodyVelocity(s.b);
+            e.a = a->Id();
+            e.b = b->Id();
+            e.bodyA = BodyOf(a);
+            e.bodyB = BodyOf(b);
+            for (size_t k = runStart; k <= i; ++k) AddPoints(e, a, b, samples[k].manifold);
+            e.relativeVelocity = BodyVelocity(a) - BodyVelocity(b);
             contactEvents.push_back(e);
         }
     }

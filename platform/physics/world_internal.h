@@ -102,22 +102,28 @@ struct PairFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// A pair of colliders seen in one manifold this step, keyed by creation order (lo < hi).
+// A pair's place in creation order: the lower key in the high half. The
+// contact code keeps keys in 32 bits (they restart whenever the world empties).
+inline uint64_t PairOrder(uint64_t lo, uint64_t hi) { return (lo << 32) | (hi & 0xFFFFFFFFu); }
+
+// A pair of colliders seen in one manifold this step.
 struct PairSample {
-    uint64_t lo = 0, hi = 0;
-    ColliderRecord* a = nullptr;  // the lo one
-    ColliderRecord* b = nullptr;
+    uint64_t order = 0;
+    uint32_t slotA = 0, slotB = 0;  // collider slots, the older collider first
     const btPersistentManifold* manifold = nullptr;
-    bool touching = false;        // the solver pushed, or (triggers) a point reached zero separation
+    bool touching = false;          // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
 };
 
 struct PairKey {
-    uint64_t lo = 0, hi = 0;
-    ColliderId a, b;
-    auto operator<=>(const PairKey& o) const { return lo != o.lo ? lo <=> o.lo : hi <=> o.hi; }
-    bool operator==(const PairKey& o) const { return lo == o.lo && hi == o.hi; }
+    uint64_t order = 0;
+    uint32_t slotA = 0, slotB = 0;
 };
+
+// Bullet objects carry their sole collider in their user indices, so that
+// the contact pass reads no records: index = slot (-1: a compound or no
+// collider), index2 = low 32 bits of its key, index3 = trigger.
+constexpr float kDefaultSideFriction = 0.7745967f;  // sqrt(0.6): Bullet multiplies the two sides
 
 // Shape helpers (world_shapes.cpp).
 // `offset` receives where the shape's own origin lies in the collider's frame.
@@ -207,7 +213,9 @@ struct PhysicsWorld::Impl {
 
     void RecordPreSolveVelocities();  // called from the step, after collision detection
     void CollectContacts();           // after the step
-    void AddSample(ColliderRecord* c0, ColliderRecord* c1, const btPersistentManifold* m, bool touching);
+    void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
+    // Sets the user indices and whether the material callback is needed (not for default materials).
+    void TagObject(btCollisionObject* object, const ColliderRecord* single, bool customMaterial);
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;
