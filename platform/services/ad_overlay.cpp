@@ -130,8 +130,8 @@ void AdOverlay::ProcessInput() {
 
 void AdOverlay::Render() {
     if (!RenderSystem::HasRenderer()) return;  // headless: nothing would be drawn
-    const glm::ivec2 size = RenderSystem::ScreenSize();
-    DrawList list = BuildDrawList(glm::vec2(size));
+    // The interface's screen size, so that drawing and taps agree with it.
+    DrawList list = BuildDrawList(UiSystem::ScreenSize());
     if (list.Size() == 0) return;
     static UiBatchSubmitter submitter(RenderSystem::Sprites());
     submitter.Submit(list);
