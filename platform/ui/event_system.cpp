@@ -88,6 +88,8 @@ void UiEvents::Process() {
     UiFrame frame = UiLayout::Run(UiSystem::ScreenSize());
     for (const Finger& f : fingers) {
         PointerEvent e{f.ScreenPosition(), f.Index()};
+        // A finger already claimed this frame belongs to an overlay above the interface (an ad).
+        if (f.Pressed() && f.StartedOverInterface()) continue;
         if (f.Pressed()) {
             GameObject* hit = Hit(frame, f.StartScreenPosition());
             if (hit) Input::MarkStartedOverInterface(f.Index());
