@@ -75,7 +75,9 @@ nlohmann::json PhysicMaterial::ToJson(const PhysicsMaterialDesc& d) {
 }
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const std::string& path, std::string* error) {
-    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+    // Keyed by the resolved file, so a different asset root reads its own.
+    const std::string key = Assets::Resolve(path);
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     std::string why;
     auto json = Assets::ReadJson(path, &why);
     if (!json) {
@@ -88,7 +90,7 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const std::string& path, st
         return nullptr;
     }
     auto material = std::make_shared<PhysicMaterial>(*desc, path);
-    Cache()[path] = material;
+    Cache()[key] = material;
     return material;
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -29,6 +30,16 @@ struct State {
 State& S() {
     static State* state = new State;
     return *state;
+}
+
+// A kinematic body travels to where its transform went (and so has a
+// velocity that pushes what it meets) unless the jump is too big for a move
+// within one step: a reset to a far place is a teleport.
+constexpr float kMaxKinematicStep = 1.0f;  // metres per step (50 m/s)
+
+bool IsSmallMove(const Pose& from, const Pose& to) {
+    return glm::length(to.position - from.position) <= kMaxKinematicStep &&
+           std::fabs(glm::dot(from.rotation, to.rotation)) >= 0.7071f;  // at most 90 degrees
 }
 
 bool SamePose(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
@@ -253,8 +264,9 @@ void PhysicsSystem::SyncTransforms() {
             w.SetBodyPose(id, TransformPose(t));
         } else if (t.Version() != rb->_transformVersion) {
             // Game code moved it: kinematic bodies travel there, others jump.
-            if (rb->_isKinematic) w.MoveKinematic(id, TransformPose(t));
-            else w.SetBodyPose(id, TransformPose(t));
+            const Pose target = TransformPose(t);
+            if (rb->_isKinematic && IsSmallMove(w.BodyPose(id), target)) w.MoveKinematic(id, target);
+            else w.SetBodyPose(id, target);
         }
         rb->_transformVersion = t.Version();
     }

@@ -2,8 +2,9 @@
 // PhysicsSystem: the one physics world of all loaded scenes and its place in
 // the frame. Each fixed step (FrameStage::PhysicsStep, after FixedUpdate):
 //   1. SyncTransforms: transforms game code moved go to their bodies and
-//      colliders (kinematic bodies move, others teleport); colliders follow
-//      their object's layer, scale, trigger flag and material;
+//      colliders (kinematic bodies move there, with the velocity of the move,
+//      unless it is more than 1 m or 90 degrees in one step; others teleport);
+//      colliders follow their object's layer, scale, trigger flag and material;
 //   2. the world steps once (0.02 s);
 //   3. bodies that moved write their pose to their transforms;
 //   4. contact-begin, then trigger-enter events go to the components of both

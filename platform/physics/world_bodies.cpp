@@ -428,10 +428,9 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     BodyRecord* b = w.Body(id, "SetKinematic");
     if (!b || b->kinematic == kinematic) return;
     b->kinematic = kinematic;
-    if (kinematic) {
-        b->rb->setLinearVelocity(btVector3(0, 0, 0));
-        b->rb->setAngularVelocity(btVector3(0, 0, 0));
-    }
+    // Either way the body starts still: a kinematic body's velocity only described its moves.
+    b->rb->setLinearVelocity(btVector3(0, 0, 0));
+    b->rb->setAngularVelocity(btVector3(0, 0, 0));
     // Start the kinematic velocity from here, not from wherever it was last stepped.
     b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
     w.ApplyMotion(*b);

@@ -147,6 +147,11 @@ TEST_F(PhysicsComponents, KinematicChildRidesWithItsMovingParentAndPushes) {
     EXPECT_NEAR(ball->Velocity().x, 2.5f, 1e-2f);
     EXPECT_EQ(Find(scene, "Rig/Ball")->GetTransform().Position().x, rig.Position().x);  // never written back
     EXPECT_GT(Find(scene, "Crate")->GetTransform().Position().x, 4.0f);                 // pushed ahead
+    // A jump too far for one step is a teleport, not a 1000 m/s move.
+    rig.SetPosition({-20, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(ball->Position().x, -20.0f, 1e-4f);
+    EXPECT_EQ(ball->Velocity(), glm::vec3(0.0f));
 }
 
 TEST_F(PhysicsComponents, ReparentingKeepsTheBodyWhereTheTransformIs) {
@@ -236,6 +241,28 @@ TEST_F(PhysicsComponents, MaterialsComeFromAssetsAndBadOnesAreRefused) {
     EXPECT_NE(error.find("bounciness"), std::string::npos);
     EXPECT_FALSE(PhysicMaterial::Parse(nlohmann::json::parse(R"({"frictionCombine": "Median"})"), &error));
     EXPECT_NE(error.find("frictionCombine"), std::string::npos);
+}
+
+TEST_F(PhysicsComponents, MeshColliderIsTheHullOfABuiltInOrRendererMesh) {
+    Scene* scene = Load("mesh", R"({"objects": [
+      {"id": 1, "name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]},
+       "components": [{"type": "BoxCollider"}]},
+      {"id": 2, "name": "Drum", "transform": {"position": [0, 3, 0], "scale": [1, 0.5, 1]},
+       "components": [{"type": "Rigidbody"}, {"type": "MeshCollider", "_mesh": "Cylinder"}]},
+      {"id": 3, "name": "Rock", "transform": {"position": [4, 0.5, 0]},
+       "components": [{"type": "MeshCollider", "_points": [[-0.5, -0.5, -0.5], [0.5, -0.5, -0.5], [0, -0.5, 0.5], [0, 0.5, 0]]}]}
+    ]})");
+    Steps(200);
+    // The built-in cylinder is 2 m tall; scaled by 0.5 it stands 1 m, centred 0.5 m up.
+    EXPECT_NEAR(Find(scene, "Drum")->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_EQ(Physics::OverlapSphere({4, 0.9f, 0}, 0.05f).size(), 1u);  // near the rock's tip
+    EXPECT_TRUE(Physics::OverlapSphere({4.45f, 0.9f, 0.45f}, 0.05f).empty());
+
+    Log::Clear();
+    EXPECT_EQ(SceneManager::LoadSceneNow(TempScene("badmesh", R"({"objects": [
+      {"id": 1, "name": "Thing", "components": [{"type": "MeshCollider", "_mesh": "Teapot"}]}]})")),
+              nullptr);
+    EXPECT_TRUE(Log::Contains("Teapot"));
 }
 
 struct SettingsCase {
