@@ -123,6 +123,14 @@ void GameFlowTest::Tap(float fx, float fy) {
     Frames(1);
 }
 
+bool GameFlowTest::Press(const std::string& name) {
+    UiRect rect;
+    if (!UiSystem::FindScreenRect(name, rect)) return false;
+    glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+    Tap(centre.x / kScreenWidth, centre.y / kScreenHeight);
+    return true;
+}
+
 void GameFlowTest::Feed(std::function<void()> feed) { g_feeds.push_back(std::move(feed)); }
 
 std::vector<nlohmann::json> GameFlowTest::Events(const std::string& kind) {

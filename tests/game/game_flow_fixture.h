@@ -41,6 +41,8 @@ protected:
     bool RunUntilPlaying(int maxFrames = 600);
     // A tap at a screen point given in fractions of the screen: down now, up on the next frame.
     static void Tap(float fx, float fy);
+    // A tap at the centre of the named interface element; false when it is not on screen.
+    static bool Press(const std::string& name);
     // Runs `feed` (Input::FeedKey, FeedMouseButton...) in the next frame's input stage.
     static void Feed(std::function<void()> feed);
     // Events of one kind from the captured stream.
