@@ -79,11 +79,13 @@ void BallController::Update() {
 
 void BallController::Launch(const glm::vec3& target) {
     Rigidbody* body = _body.Get();
-    body->SetIsKinematic(false);
+    if (body->IsKinematic()) {
+        body->SetIsKinematic(false);
+        // Riding with a turning camera leaves that motion in the body as velocity;
+        // the launch speed is _throwForce whatever the camera did.
+        body->SetVelocity(glm::vec3(0.0f));
+    }
     GetTransform().SetParent(nullptr, true);
-    // A kinematic body that rode with a turning camera keeps that motion as velocity;
-    // the launch speed is _throwForce whatever the camera did.
-    body->SetVelocity(glm::vec3(0.0f));
 
     glm::vec3 toward = target - GetTransform().Position();
     const float distance = glm::length(toward);
