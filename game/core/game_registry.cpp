@@ -8,6 +8,7 @@
 #include "game/end_screens/end_screens_registry.h"
 #include "game/level_flow/level_flow_registry.h"
 #include "game/level_objects/level_objects_registry.h"
+#include "game/localization/localized_text.h"
 #include "game/notifications/notifications_registry.h"
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
@@ -26,4 +27,5 @@ void RegisterGame() {
     RegisterAds();
     RegisterNotifications();
     RegisterBackground();
+    RegisterLocalization();
 }

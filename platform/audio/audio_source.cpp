@@ -86,6 +86,8 @@ void AudioSource::DumpState(nlohmann::json& out) const {
     out["clipLoaded"] = static_cast<bool>(_voice.Clip());
 }
 
-void RegisterAudio() { ComponentRegistry::Register<AudioSource>("AudioSource"); }
+void RegisterAudio() {
+    ComponentRegistry::Register<AudioSource>("AudioSource").Operation("Play", &AudioSource::Play).Operation("Stop", &AudioSource::Stop);
+}
 
 }  // namespace platform

@@ -13,9 +13,10 @@ struct Table {
     std::vector<uint32_t> free;
     size_t live = 0;
 };
+// Never freed: scenes held by other statics may release objects during exit.
 Table& GetTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 }  // namespace
 

@@ -26,9 +26,10 @@ struct State {
     std::vector<RoutineHandle> order;  // start order of live records
     size_t running = 0;
 };
+// Never freed, for the same reason as the object table.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 void Finish(uint32_t slot) {
