@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Authoring tool for the boot and game scenes.
+
+assets/scenes/boot.json and assets/scenes/game.json are written by this
+script: edit the layout here and run it again. The scenes are plain data; the
+script only saves us from numbering hundreds of ids by hand. Levels are
+authored directly as files under assets/scenes/levels/.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+LEVEL_COUNT = int(os.environ.get("QUELLIX_LEVEL_COUNT", "10"))
+
+# Palette (linear-ish sRGB values as authored).
+INK = [0.10, 0.12, 0.20, 1]
+PANEL = [0.13, 0.16, 0.26, 0.96]
+WHITE = [1, 1, 1, 1]
+ACCENT = [1.0, 0.58, 0.20, 1]
+TEAL = [0.10, 0.78, 0.74, 1]
+GREEN = [0.30, 0.80, 0.42, 1]
+RED = [0.90, 0.33, 0.30, 1]
+SHADE = [0.04, 0.05, 0.10, 0.55]
+ROUNDED = "assets/textures/panel_rounded.png"
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+        self.named = {}
+
+    def __call__(self, name=None):
+        self.n += 1
+        if name:
+            self.named[name] = self.n
+        return self.n
+
+    def __getitem__(self, name):
+        return self.named[name]
+
+
+ids = Ids()
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "_anchorMin": list(anchor_min),
+            "_anchorMax": list(anchor_max if anchor_max else anchor_min),
+            "_pivot": list(pivot), "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
+
+
+def fill_parent(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def ui(name, components, children=(), active=True, key=None):
+    o = {"id": ids(key), "name": name, "components": components}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(color=WHITE, sprite=None, sliced=False, target=False, **extra):
+    c = {"type": "Image", "_color": color, "_raycastTarget": target}
+    if sprite:
+        c["_sprite"] = sprite
+    if sliced:
+        c["_type"] = "Sliced"
+        c["_spriteBorder"] = [28, 28, 28, 28]
+    c.update(extra)
+    return c
+
+
+def text(value, size=48, color=WHITE, bold=False, align="MiddleCenter", term=None):
+    out = [{"type": "Text", "_text": value, "_fontSize": size, "_color": color,
+            "_fontStyle": "Bold" if bold else "Normal", "_alignment": align, "_raycastTarget": False}]
+    if term:
+        out.append({"type": "LocalizedText", "_term": term})
+    return out
+
+
+def call(target_key, component, operation, argument=None):
+    c = {"target": ids[target_key], "component": component, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(name, r, label, calls, color=ACCENT, label_size=52, term=None, key=None, icon=None, active=True):
+    children = []
+    if label:
+        children.append(ui(name + " Label", [fill_parent()] + text(label, label_size, WHITE, True, term=term)))
+    if icon:
+        children.append(ui(name + " Icon", [fill_parent(18), image(WHITE, icon)]))
+    return ui(name, [r, image(color, ROUNDED, sliced=True, target=True),
+                     {"type": "Button", "_normalColor": WHITE, "_pressedColor": [0.8, 0.8, 0.8, 1],
+                      "_disabledColor": [0.6, 0.6, 0.6, 0.6], "_onClick": calls}],
+              children, active=active, key=key)
+
+
+def write(path, doc):
+    with open(os.path.join(ROOT, path), "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+# ------------------------------------------------------------------ boot
+
+def boot_scene():
+    global ids
+    ids = Ids()
+    logo_group = ids("logo_group")
+    objects = [
+        {"id": ids("camera"), "name": "Boot Camera",
+         "components": [{"type": "Camera", "_isMain": True, "_backgroundColor": INK}]},
+        {"id": ids("events"), "name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
+                                          "_matchWidthOrHeight": 0.5}, {"type": "CanvasGroup"}], [
+            ui("Background", [fill_parent(), image(INK)]),
+            {"id": logo_group, "name": "Logo",
+             "transform": {"scale": [0.85, 0.85, 0.85]},
+             "components": [rect(size=(560, 760)), {"type": "CanvasGroup", "_alpha": 0}],
+             "children": [
+                 ui("Mark", [rect((0.5, 1), pivot=(0.5, 1), size=(440, 440)), image(WHITE, "assets/textures/logo.png")]),
+                 ui("Word", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(1000, 170))]
+                    + text("QUELLIX", 124, [1, 1, 1, 1], True)),
+                 ui("Tagline", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(1000, 80))]
+                    + text("tap. topple. tidy.", 50, TEAL)),
+             ]},
+        ], key="canvas"),
+        {"id": ids("splash"), "name": "Splash",
+         "components": [{"type": "SplashController", "_logoParentTransform": logo_group,
+                         "_logoParentGroup": logo_group, "_parentGroup": ids["canvas"]}]},
+    ]
+    return {"objects": objects}
+
+
+# ------------------------------------------------------------------ game
+
+def curve(*keys):
+    return [{"time": t, "value": v, "inTangent": a, "outTangent": b} for (t, v, a, b) in keys]
+
+
+def game_scene():
+    global ids
+    ids = Ids()
+    for k in ["camera", "ball", "target", "fall", "level", "win_audio", "lose_audio", "transition_audio",
+              "launch_audio", "hit_audio", "button_audio", "confetti", "transition", "settings", "debug",
+              "ads", "ads_controller", "notifications", "shake", "save"]:
+        ids(k)
+    # Interface ids are made as the tree is built; references below use the names.
+    canvas = game_canvas()
+    levels = [{"_sceneField": {"_scenePath": "scenes/levels/level_%02d" % (i + 1)}, "_index": 2 + i}
+              for i in range(LEVEL_COUNT)]
+    lit = lambda color, smooth=0.3: {"shader": "Lit", "colors": {"_Color": color}, "floats": {"_Smoothness": smooth}}
+    objects = [
+        {"id": ids["camera"], "name": "Main Camera", "tag": "MainCamera",
+         "transform": {"position": [0, 5.2, -9.5], "rotation": [20, 0, 0]},
+         "components": [
+             {"type": "Camera", "_isMain": True, "_fieldOfView": 50, "_backgroundColor": [0.55, 0.72, 0.92, 1]},
+             {"type": "CameraNoise", "_amplitudeGain": 0, "_frequencyGain": 1,
+              "_positionAmplitude": [0.25, 0.25, 0.1], "_positionFrequency": [7, 8, 5],
+              "_rotationAmplitude": [1.2, 1.2, 0.8], "_rotationFrequency": [6, 7, 5]},
+             {"type": "CameraController", "_cameraMoveSpeed": [180, 45], "_controlY": True,
+              "_yClamp": [5, 55], "target": ids["target"]}],
+         "children": [
+             {"id": ids["ball"], "name": "Ball", "tag": "Ball",
+              "transform": {"position": [0, -1.25, 3.6], "scale": [0.36, 0.36, 0.36]},
+              "components": [
+                  {"type": "SphereCollider", "_radius": 0.5},
+                  {"type": "Rigidbody", "_mass": 3, "_isKinematic": True, "_useGravity": False},
+                  {"type": "MeshRenderer", "_mesh": "Sphere", "_material": lit([1.0, 0.55, 0.18, 1], 0.8)},
+                  {"type": "BallController", "_body": ids["ball"], "_cam": ids["camera"], "_throwForce": 30,
+                   "_launchAudio": ids["launch_audio"], "_firstHitAudio": ids["hit_audio"],
+                   "_refreshButton": ids["refresh"]}]},
+         ]},
+        {"id": ids["target"], "name": "Orbit Target", "transform": {"position": [0, 1, 0]}},
+        {"id": ids("sun"), "name": "Sun", "transform": {"rotation": [52, -32, 0]},
+         "components": [{"type": "DirectionalLight", "_color": [1, 0.96, 0.88], "_intensity": 1.0,
+                         "_shadowStrength": 0.8, "_ambientColor": [0.42, 0.46, 0.56]}]},
+        {"id": ids["fall"], "name": "Fall Line", "transform": {"position": [0, -1.5, 0]}},
+        {"id": ids["shake"], "name": "Screen Shake",
+         "components": [{"type": "ScreenShakeController", "_cam": ids["camera"], "_maxIntensity": 1.6,
+                         "_shakeCurve": curve((0, 0, 0, 0), (1, 1, 2, 0)),
+                         "_decreaseCurve": curve((0, 0.6, 0, 0), (1, 1.6, 0, 0)),
+                         "_increaseCurve": curve((0, 0.35, 0, 0), (1, 0.1, 0, 0))}]},
+        {"id": ids["level"], "name": "Level Controller",
+         "components": [{"type": "LevelController", "_consideredFallenTransform": ids["fall"],
+                         "_levelsScenes": levels,
+                         "_currentLevelLabel": ids["current_label"], "_nextLevelLabel": ids["next_label"],
+                         "_progressionBar": ids["progress_fill"], "_winGroup": ids["win_group"],
+                         "_looseGroup": ids["lose_group"], "_winAudio": ids["win_audio"],
+                         "_looseAudio": ids["lose_audio"], "_transitionSound": ids["transition_audio"],
+                         "_levelWinParticles": ids["confetti"]}]},
+        {"id": ids["save"], "name": "Save", "components": [{"type": "SaveManager"}]},
+        {"id": ids["win_audio"], "name": "Win Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/win.wav"}]},
+        {"id": ids["lose_audio"], "name": "Lose Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/lose.wav"}]},
+        {"id": ids["transition_audio"], "name": "Transition Sound",
+         "components": [{"type": "AudioSource", "_clip": "assets/sounds/transition.wav", "_volume": 0.6}]},
+        {"id": ids["launch_audio"], "name": "Launch Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/launch.wav"}]},
+        {"id": ids["hit_audio"], "name": "First Hit Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/first_hit.wav"}]},
+        {"id": ids["button_audio"], "name": "Button Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/button.wav"}]},
+        {"id": ids["confetti"], "name": "Win Confetti", "transform": {"position": [0, 2.5, 0]},
+         "components": [{"type": "ParticleSystem", "_playOnAwake": False, "_looping": False, "_duration": 1,
+                         "_rate": 0, "_bursts": [{"time": 0, "count": 140}], "_startLifetime": [1.6, 2.6],
+                         "_startSpeed": [6, 11], "_startSize": [0.15, 0.28], "_startRotation": [0, 360],
+                         "_angularVelocity": [-360, 360], "_gravity": 9, "_drag": 1.2,
+                         "_colorOverLife": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 0.8, "color": [1, 1, 1, 1]},
+                                            {"time": 1, "color": [1, 1, 1, 0]}],
+                         "_startColors": [[1, 0.55, 0.2, 1], [0.1, 0.78, 0.74, 1], [1, 0.85, 0.25, 1],
+                                          [0.95, 0.35, 0.55, 1], [0.45, 0.6, 1, 1]],
+                         "_shape": "Cone", "_angle": 35, "_direction": [0, 1, 0]}]},
+        {"id": ids["transition"], "name": "Transition",
+         "components": [{"type": "TransitionController", "_backgroundTransform": ids["cover"],
+                         "_winBackgroundImage": ids["cover_win"], "_loseBackgroundImage": ids["cover_lose"],
+                         "_debug": True}]},
+        {"id": ids["settings"], "name": "Settings",
+         "components": [{"type": "VibrationSettings", "_tick": ids["vibration_tick"]},
+                        {"type": "ScreenShakeSettings", "_tick": ids["shake_tick"]},
+                        {"type": "PrivacyPolicy"}, {"type": "RestartGame"}]},
+        {"id": ids["debug"], "name": "Debug",
+         "components": [{"type": "DebugController", "_debugUI": ids["debug_panel"], "_input": ids["debug_input"]}]},
+        {"id": ids["ads"], "name": "Ads", "components": [{"type": "AdsManager", "_test": True}]},
+        {"id": ids["ads_controller"], "name": "Ads Cadence", "components": [{"type": "AdsController"}]},
+        {"id": ids["notifications"], "name": "Notifications", "components": [{"type": "NotificationManager"}]},
+        {"id": ids("events"), "name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        canvas,
+    ]
+    return {"objects": objects}
+
+
+def game_canvas():
+    # Make every id the scene refers to before building, so calls can name them.
+    for k in ["refresh", "current_label", "next_label", "progress_fill", "win_group", "lose_group",
+              "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
+              "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
+              "continue_group", "retry_timer", "lose_controller"]:
+        ids(k)
+
+    def keyed(key, name, components, children=(), active=True):
+        return {"id": ids[key], "name": name, "components": components, "children": list(children),
+                **({} if active else {"active": False})}
+
+    top_bar = ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150))], [
+        ui("Current Level", [rect((0.5, 0.5), pos=(-380, 0), size=(130, 130)), image(TEAL, ROUNDED, sliced=True)], [
+            keyed("current_label", "Current Level Label", [fill_parent()] + text("1", 64, WHITE, True))]),
+        ui("Progress Back", [rect((0.5, 0.5), size=(560, 48)), image([0.06, 0.08, 0.14, 0.55], ROUNDED, sliced=True)], [
+            keyed("progress_fill", "Progress Fill",
+                  [fill_parent(8), image(GREEN, None, False, False, _type="Filled", _fillMethod="Horizontal",
+                                         _fillAmount=0)])]),
+        ui("Next Level", [rect((0.5, 0.5), pos=(380, 0), size=(130, 130)), image([0.06, 0.08, 0.14, 0.55], ROUNDED, sliced=True)], [
+            keyed("next_label", "Next Level Label", [fill_parent()] + text("2", 64, WHITE, True))]),
+    ])
+
+    settings_button = button("Settings Button", rect((1, 1), pivot=(1, 1), pos=(-40, -250), size=(130, 130)), None,
+                             [call("settings_panel", "SettingsMenu", "Toggle"),
+                              call("button_audio", "AudioSource", "Play")], color=[0.06, 0.08, 0.14, 0.55],
+                             icon="assets/textures/icon_settings.png")
+    refresh = button("Refresh Button", rect((0, 1), pivot=(0, 1), pos=(40, -250), size=(130, 130)), None,
+                     [call("level", "LevelController", "ReloadLevel"), call("button_audio", "AudioSource", "Play")],
+                     color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_refresh.png")
+    refresh["id"] = ids["refresh"]
+    refresh["active"] = False
+
+    def setting_row(label, term, tick_key, target, component):
+        return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110))], [
+            ui(label + " Label", [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(380, 100))]
+               + text(label, 46, WHITE, False, "MiddleLeft", term)),
+            button(label + " Box", rect((1, 0.5), pivot=(1, 0.5), size=(96, 96)), None,
+                   [call(target, component, "Toggle"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.06, 0.08, 0.14, 0.8]) | {"children": [
+                       keyed(tick_key, label + " Tick", [fill_parent(10), image(TEAL, "assets/textures/tick.png")])]},
+        ])
+
+    settings_panel = keyed("settings_panel", "Settings Panel",
+                           [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 780)),
+                            image(PANEL, ROUNDED, sliced=True, target=True), {"type": "CanvasGroup"},
+                            {"type": "SettingsMenu", "_size": [640, 780], "_canvasGroup": ids["settings_panel"],
+                             "_rectTransform": ids["settings_panel"]}], [
+        ui("Settings Content", [fill_parent(40), {"type": "VerticalLayoutGroup", "_spacing": 22,
+                                                  "_childAlignment": "UpperCenter",
+                                                  "_childForceExpandHeight": False,
+                                                  "_childControlHeight": False, "_childControlWidth": True}], [
+            ui("Settings Title", [rect(size=(560, 80))] + text("Settings", 56, WHITE, True, term="SETTINGS")),
+            setting_row("Vibration", "VIBRATION", "vibration_tick", "settings", "VibrationSettings"),
+            setting_row("Screen shake", "SCREEN_SHAKE", "shake_tick", "settings", "ScreenShakeSettings"),
+            button("Privacy Button", rect(size=(560, 100)), "Privacy policy",
+                   [call("settings", "PrivacyPolicy", "OnButtonClicked")], color=[0.25, 0.30, 0.45, 1],
+                   label_size=42, term="PRIVACY_POLICY"),
+            button("Reset Button", rect(size=(560, 100)), "Reset progress",
+                   [call("save", "SaveManager", "ResetSave"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.55, 0.25, 0.30, 1], label_size=42, term="RESET_PROGRESS"),
+            button("Restart Button", rect(size=(560, 100)), "Restart",
+                   [call("settings", "RestartGame", "RestartGameClicked"), call("settings_panel", "SettingsMenu", "Disable")],
+                   color=[0.25, 0.30, 0.45, 1], label_size=42, term="RESTART"),
+        ]),
+    ], active=False)
+
+    win_group = keyed("win_group", "Win Group", [fill_parent()], [
+        keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"},
+                                         {"type": "LevelWinController", "_myCanvasGroup": ids["win_panel"],
+                                          "_buttonCanvasGroup": ids["win_buttons"]}], [
+            ui("Win Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.35])]),
+            ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
+               + text("Level complete!", 110, WHITE, True, term="LEVEL_COMPLETE")),
+            ui("Win Stars", [rect((0.5, 0.5), pos=(0, 250), size=(900, 120))]
+               + text("<color=#FFD54A>\u2605 \u2605 \u2605</color>", 110, WHITE, True)),
+            keyed("win_buttons", "Win Buttons", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)),
+                                                 {"type": "CanvasGroup"}], [
+                button("Next Button", fill_parent(), "Next", [call("level", "LevelController", "NextLevel"),
+                                                               call("button_audio", "AudioSource", "Play")],
+                       color=GREEN, label_size=72, term="NEXT"),
+            ]),
+        ]),
+    ], active=False)
+
+    lose_group = keyed("lose_group", "Lose Group", [fill_parent()], [
+        keyed("lose_panel", "Lose Panel", [fill_parent(), {"type": "CanvasGroup"}], [
+            ui("Lose Shade", [fill_parent(), image([0.10, 0.04, 0.06, 0.40])]),
+            ui("Lose Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
+               + text("Level failed", 110, WHITE, True, term="LEVEL_FAILED")),
+        ]),
+        keyed("retry_group", "Retry Offer", [rect((0.5, 0.5), pos=(0, 20), size=(760, 420)),
+                                              image(PANEL, ROUNDED, sliced=True, target=True),
+                                              {"type": "CanvasGroup"}], [
+            ui("Retry Text", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(700, 120))]
+               + text("One more shot?", 60, WHITE, True, term="ONE_MORE_SHOT")),
+            button("Retry Button", rect((0.5, 0.5), pos=(0, -10), size=(600, 140)), "Watch ad",
+                   [call("lose_controller", "LevelFailController", "OnRetryClicked"),
+                    call("button_audio", "AudioSource", "Play")], color=ACCENT, label_size=58, term="WATCH_AD"),
+            ui("Retry Timer Back", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(600, 26)),
+                                    image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True)], [
+                keyed("retry_timer", "Retry Timer", [fill_parent(4), image(ACCENT, None, _type="Filled",
+                                                                            _fillMethod="Horizontal", _fillAmount=1)])]),
+        ]),
+        keyed("continue_group", "Continue Group", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)),
+                                                    {"type": "CanvasGroup"}], [
+            button("Try Again Button", fill_parent(), "Try again",
+                   [call("level", "LevelController", "ReloadLevel"), call("button_audio", "AudioSource", "Play")],
+                   color=RED, label_size=66, term="TRY_AGAIN"),
+        ]),
+        keyed("lose_controller", "Lose Screen",
+              [{"type": "LevelFailController", "_myCanvasGroup": ids["lose_panel"], "_retryGroup": ids["retry_group"],
+                "_continueGroup": ids["continue_group"], "_timerRetry": ids["retry_timer"]}]),
+    ], active=False)
+
+    # The cover is three screens wide so every slide position hides the view.
+    cover = keyed("cover", "Transition Cover", [rect((1, 1), pivot=(0, 0.5), size=(3400, 4200)),
+                                                 image([0, 0, 0, 0], target=True)], [
+        keyed("cover_win", "Cover Win", [fill_parent(), image(WHITE, "assets/textures/transition_win.png")]),
+        keyed("cover_lose", "Cover Lose", [fill_parent(), image(WHITE, "assets/textures/transition_lose.png")]),
+        ui("Cover Mark", [rect((0.5, 0.5), pos=(0, 0), size=(260, 260)), image([1, 1, 1, 0.9], "assets/textures/logo.png")]),
+    ])
+
+    debug_panel = keyed("debug_panel", "Debug Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 260), size=(900, 190)),
+                                                       image(PANEL, ROUNDED, sliced=True, target=True)], [
+        keyed("debug_input", "Level Index", [rect((0, 0.5), pivot=(0, 0.5), pos=(25, 0), size=(200, 120)),
+                                            image([0.06, 0.08, 0.14, 1], ROUNDED, sliced=True, target=True),
+                                            {"type": "InputField", "_contentType": "IntegerNumber",
+                                             "_textComponent": ids("debug_input_text")}], [
+            {"id": ids["debug_input_text"], "name": "Level Index Text",
+             "components": [fill_parent(10)] + text("0", 52, WHITE, True)}]),
+        button("Debug Load", rect((0, 0.5), pivot=(0, 0.5), pos=(245, 0), size=(200, 120)), "Load",
+               [call("debug", "DebugController", "LoadLevel")], color=TEAL, label_size=44),
+        button("Debug Previous", rect((0, 0.5), pivot=(0, 0.5), pos=(465, 0), size=(190, 120)), "<",
+               [call("debug", "DebugController", "LoadPreviousLevel")], color=[0.25, 0.30, 0.45, 1], label_size=60),
+        button("Debug Next", rect((0, 0.5), pivot=(0, 0.5), pos=(675, 0), size=(190, 120)), ">",
+               [call("debug", "DebugController", "LoadNextLevel")], color=[0.25, 0.30, 0.45, 1], label_size=60),
+    ], active=False)
+
+    return ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
+                                             "_matchWidthOrHeight": 0.5}],
+              [top_bar, settings_button, refresh, settings_panel, win_group, lose_group, debug_panel, cover])
+
+
+if __name__ == "__main__":
+    write("assets/scenes/boot.json", boot_scene())
+    write("assets/scenes/game.json", game_scene())
+    build = ["assets/scenes/boot.json", "assets/scenes/game.json"] + [
+        "assets/scenes/levels/level_%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
+    write("assets/build.json", {"scenes": build})
