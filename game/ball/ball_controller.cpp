@@ -79,12 +79,7 @@ void BallController::Update() {
 
 void BallController::Launch(const glm::vec3& target) {
     Rigidbody* body = _body.Get();
-    if (body->IsKinematic()) {
-        body->SetIsKinematic(false);
-        // Riding with a turning camera leaves that motion in the body as velocity;
-        // the launch speed is _throwForce whatever the camera did.
-        body->SetVelocity(glm::vec3(0.0f));
-    }
+    body->SetIsKinematic(false);
     GetTransform().SetParent(nullptr, true);
 
     glm::vec3 toward = target - GetTransform().Position();
@@ -112,9 +107,8 @@ void BallController::ResetBall() {
     if (_cam) GetTransform().SetParent(&_cam->GetTransform(), true);
     Rigidbody* body = _body.Get();
     body->SetUseGravity(false);
-    // Zeroed before the body turns kinematic: a kinematic body takes no velocity.
-    body->SetVelocity(glm::vec3(0.0f));
     body->SetIsKinematic(true);
+    body->SetVelocity(glm::vec3(0.0f));
     GetTransform().SetLocalPosition(_defaultLocalPosition);
     _isPlayingLevel = true;
 }

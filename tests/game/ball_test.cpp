@@ -247,3 +247,25 @@ TEST_F(BallTest, BothFallFlagsClearedStillGiveAnAnswer) {
     RunUntil(Time::GameTime(), 1.1, 1.0 / 60.0);
     EXPECT_TRUE(ball->IsResolved(line)) << "its goal is taken to be the fall";
 }
+
+TEST_F(BallTest, LaunchSpeedIgnoresTheCameraMotionTheBallRodeWith) {
+    Transform& rig = camera->GetTransform();
+    for (int i = 0; i < 10; ++i) {
+        rig.RotateAround(glm::vec3(0), glm::vec3(0, 1, 0), 3.0f);
+        Frames(1, 0.02);
+    }
+    ASSERT_GT(glm::length(Velocity()), 1.0f) << "the riding body reports the camera's motion";
+    const glm::vec3 start = BallPosition();
+    const glm::vec2 sky(270, 700);
+    TapAll({sky});
+    ExpectNear(Velocity(), 20.0f * glm::normalize(SkyTarget(sky) - start), 1e-2f);
+}
+
+TEST_F(BallTest, ADestroyedBallLeavesTheLevelEndNotification) {
+    auto& onLevelEnd = LevelController::Instance->_onLevelEnd;
+    const size_t subscribed = onLevelEnd.Count();
+    Destroy(&ball->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(onLevelEnd.Count(), subscribed - 1);
+    onLevelEnd.Invoke(true);  // reaches nothing that is gone
+}
