@@ -5,7 +5,19 @@
 #include <mutex>
 
 #include "game/boot/transition_controller.h"
-#include "game/core/game_registry.h"
+#include "game/ball/ball_registry.h"
+#include "game/boot/boot_registry.h"
+#include "game/camera/camera_registry.h"
+#include "game/level_flow/level_flow_registry.h"
+#include "game/level_objects/level_objects_registry.h"
+#include "game/settings/settings_registry.h"
+#include "platform/audio/audio_source.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/physics_registry.h"
+#include "platform/render/render_registry.h"
+#include "platform/scene/component_registry.h"
+#include "platform/ui/ui_registry.h"
+#include "toolkit/core/core_registry.h"
 #include "game/level_flow/level_controller.h"
 #include "game/settings/screen_shake_settings.h"
 #include "game/settings/vibration_settings.h"
@@ -47,6 +59,24 @@ void InstallHooks() {
     FrameHooks::Add(FrameStage::RenderOverlay, [] { UiSystem::UpdateLayout(); });
 }
 
+// Component types only: the units' start-up and frame hooks are installed per
+// test above, and their once-per-process registrations stay for the suites
+// that test them.
+void RegisterComponents() {
+    ComponentRegistry::Register<Transform>("Transform");
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterAudio();
+    RegisterUiComponents();
+    Orvane::Core::RegisterOrvaneCore();
+    RegisterLevelFlow();
+    RegisterLevelObjects();
+    RegisterBall();
+    RegisterCamera();
+    RegisterBoot();
+    RegisterSettings();
+}
+
 void BuildAssetRoot(const fs::path& root) {
     const fs::path source = fs::path(QUELLIX_SOURCE_DIR);
     fs::create_directories(root / "assets" / "scenes" / "flow");
@@ -64,8 +94,14 @@ void BuildAssetRoot(const fs::path& root) {
 void GameFlowTest::SetUp() {
     EngineTest::SetUp();
     static std::once_flag registered;
-    std::call_once(registered, [] { RegisterGame(); });
+    std::call_once(registered, RegisterComponents);
     InstallHooks();
+    InputScript::SetObjectResolver([](std::string_view name, ScreenRect* rect) {
+        UiRect r;
+        if (!UiSystem::FindScreenRect(name, r)) return false;
+        if (rect) *rect = {r.min, r.max};
+        return true;
+    });
     _oldRoot = Assets::Root();
     BuildAssetRoot(_root.Path());
     Assets::SetRoot(_root.Path());
