@@ -18,7 +18,8 @@ enum class FrameStage {
 
 class FrameHooks {
 public:
-    // Lower `order` runs first within a stage.
+    // Lower `order` runs first within a stage. Adding the same function (or the
+    // same lambda) again replaces it, so registering a unit twice is harmless.
     static void Add(FrameStage stage, std::function<void()> hook, int order = 0);
     static void Run(FrameStage stage);
     static void Clear();
