@@ -10,6 +10,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
+#include "platform/routine/scheduler.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
@@ -109,6 +110,9 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
     std::fflush(stdout);
+    // Tear the world down while every unit is still alive, not in static destructors.
+    SceneManager::Reset();
+    RoutineScheduler::Reset();
     g_backend = nullptr;
     return status;
 }
