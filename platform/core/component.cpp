@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/component_pool.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/routine/scheduler.h"
@@ -8,6 +9,9 @@
 namespace platform {
 
 Component::~Component() { RoutineScheduler::StopAll(this); }
+
+void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Component: behaviour attached to a game object. The engine calls a
 // life-cycle point only on classes that override it (see PhaseMaskOf).
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -34,6 +35,9 @@ enum Phase : uint32_t {
 class Component : public Object {
 public:
     ~Component() override;
+    // Components of one class are kept together in memory (see ComponentPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;

@@ -1,0 +1,57 @@
+#include "platform/core/component_pool.h"
+
+#include <new>
+#include <vector>
+
+namespace platform {
+namespace {
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 64;  // up to 1 KiB; larger ones use the heap
+constexpr std::size_t kBlock = 64 * 1024;
+
+struct FreeNode {
+    FreeNode* next;
+};
+struct Pools {
+    FreeNode* free[kClasses] = {};
+    char* cursor[kClasses] = {};
+    char* end[kClasses] = {};
+};
+// Never freed: components may be released during exit.
+Pools& P() {
+    static Pools* p = new Pools;
+    return *p;
+}
+}  // namespace
+
+void* ComponentPool::Allocate(std::size_t size) {
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c >= kClasses) return ::operator new(size);
+    Pools& p = P();
+    if (FreeNode* n = p.free[c]) {
+        p.free[c] = n->next;
+        return n;
+    }
+    const std::size_t bytes = c * kGrain;
+    if (p.cursor[c] + bytes > p.end[c]) {
+        p.cursor[c] = static_cast<char*>(::operator new(kBlock));
+        p.end[c] = p.cursor[c] + kBlock;
+    }
+    void* out = p.cursor[c];
+    p.cursor[c] += bytes;
+    return out;
+}
+
+void ComponentPool::Free(void* ptr, std::size_t size) {
+    if (!ptr) return;
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c >= kClasses) {
+        ::operator delete(ptr);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(ptr);
+    n->next = P().free[c];
+    P().free[c] = n;
+}
+
+}  // namespace platform
