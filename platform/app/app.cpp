@@ -110,7 +110,9 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
     std::fflush(stdout);
-    // Tear the world down while every unit is still alive, not in static destructors.
+    // Tear the world down while every unit is still alive, not in static
+    // destructors; the run is over, so the stream reports none of it.
+    EventStream::EnableStdout(false);
     SceneManager::Reset();
     RoutineScheduler::Reset();
     g_backend = nullptr;
