@@ -1,0 +1,85 @@
+#include "tests/game/game_session.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/storage/data_directory.h"
+#include "platform/storage/database.h"
+#include "platform/storage/key_value_store.h"
+
+namespace test {
+
+std::vector<int> GameEvents::AnalyticsLevels(const std::string& name) const {
+    std::vector<int> out;
+    for (auto& e : all)
+        if (e.value("kind", "") == "analytics" && e.value("name", "") == name && e.contains("params"))
+            out.push_back(e["params"].value("Level", -1));
+    return out;
+}
+
+std::vector<int> GameEvents::SavedLevels() const {
+    std::vector<int> out;
+    for (auto& e : all)
+        if (e.value("kind", "") == "store_save" && e.contains("values")) out.push_back(e["values"].value("LEVEL", -1));
+    return out;
+}
+
+bool GameSession::Available() {
+#ifdef QUELLIX_BINARY
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool GameSession::StartAtLevel(int level) {
+    auto db = platform::Database::Open(platform::DatabaseFile(_data.Path()));
+    platform::KeyValueStore store(*db);
+    store.SetInt("LEVEL", level);
+    store.SetInt("MAX_LEVEL", level);
+    return store.Save();
+}
+
+GameEvents GameSession::Play(const std::string& scriptPath, double seconds) {
+    GameEvents events;
+#ifdef QUELLIX_BINARY
+    std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR +
+                          "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY +
+                          "' play --headless --events --ads failed --data-dir '" + _data.Path() + "' --seconds " +
+                          std::to_string(seconds) + (scriptPath.empty() ? "" : " --input '" + scriptPath + "'") +
+                          " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return events;
+    std::string out;
+    std::array<char, 4096> chunk;
+    for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
+    int raw = pclose(pipe);
+    for (size_t start = 0; start < out.size();) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        nlohmann::json e = nlohmann::json::parse(out.substr(start, end - start), nullptr, false);
+        if (e.is_object()) events.all.push_back(std::move(e));
+        start = end + 1;
+    }
+    events.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#else
+    (void)scriptPath;
+    (void)seconds;
+#endif
+    return events;
+}
+
+GameEvents GameSession::PlayScript(const std::string& scriptJson, double seconds) {
+    const std::string path = _data.Path() + "/input.json";
+    std::ofstream(path) << scriptJson;
+    return Play(path, seconds);
+}
+
+std::string LevelFixture(const std::string& name) {
+    return std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/" + name;
+}
+
+}  // namespace test
