@@ -297,15 +297,17 @@ def game_canvas():
         ]),
     ], active=False)
 
+    # The controllers sit beside the panels they show: a panel that switches
+    # itself off could not switch itself on again.
     win_group = keyed("win_group", "Win Group", [fill_parent()], [
-        keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"},
-                                         {"type": "LevelWinController", "_myCanvasGroup": ids["win_panel"],
-                                          "_buttonCanvasGroup": ids["win_buttons"]}], [
+        keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"}], [
             ui("Win Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.35])]),
             ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level complete!", 110, WHITE, True, term="LEVEL_COMPLETE")),
-            ui("Win Stars", [rect((0.5, 0.5), pos=(0, 250), size=(900, 120))]
-               + text("<color=#FFD54A>\u2605 \u2605 \u2605</color>", 110, WHITE, True)),
+            ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150))], [
+                ui("Star %d" % k, [rect((0.5, 0.5), pos=(x, y), size=(sz, sz)),
+                                   image([1.0, 0.84, 0.29, 1], "assets/textures/star.png")])
+                for k, (x, y, sz) in enumerate([(-170, -10, 130), (0, 15, 160), (170, -10, 130)])]),
             keyed("win_buttons", "Win Buttons", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)),
                                                  {"type": "CanvasGroup"}], [
                 button("Next Button", fill_parent(), "Next", [call("level", "LevelController", "NextLevel"),
@@ -313,6 +315,8 @@ def game_canvas():
                        color=GREEN, label_size=72, term="NEXT"),
             ]),
         ]),
+        ui("Win Screen", [{"type": "LevelWinController", "_myCanvasGroup": ids["win_panel"],
+                           "_buttonCanvasGroup": ids["win_buttons"]}]),
     ], active=False)
 
     lose_group = keyed("lose_group", "Lose Group", [fill_parent()], [

@@ -213,6 +213,23 @@ def make_pictures():
         return (1, 1, 1, max(arc, head))
     write_png("icon_refresh", 64, 64, refresh)
 
+    # Five-pointed star for the win screen.
+    def star(x, y):
+        cx, cy = 64, 66
+        pts = []
+        for k in range(10):
+            r = 60 if k % 2 == 0 else 25
+            a = -math.pi / 2 + k * math.pi / 5
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        inside = False
+        for i in range(10):
+            (x0, y0), (x1, y1) = pts[i], pts[(i + 1) % 10]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                inside = not inside
+        edge = min(math.hypot(x - px, y - py) for px, py in pts)
+        return (1, 1, 1, 1.0 if inside else 0.0) if edge > 1 else (1, 1, 1, 0.5 if inside else 0.0)
+    write_png("star", 128, 128, star)
+
     # Close cross.
     def cross(x, y):
         d = min(abs((x - 32) - (y - 32)), abs((x - 32) + (y - 32))) / math.sqrt(2) - 4

@@ -145,7 +145,7 @@ TEST_F(StarterLevelsPlayTest, AFreshPlayerWinsTheFirstTwoLevelsWithTheirKnownTap
 // Disabled while the win panel cannot come back: LevelWinController hides its
 // own panel object when the win group is hidden at the next load, so after the
 // second win there is no panel and no Next Button to press.
-TEST_F(StarterLevelsPlayTest, DISABLED_TheNextButtonAfterTheSecondWinLoadsTheThirdLevel) {
+TEST_F(StarterLevelsPlayTest, TheNextButtonAfterTheSecondWinLoadsTheThirdLevel) {
     test::GameSession session;
     const test::GameEvents events = session.Play(test::LevelFixture("win_first_two.json"), 22.0);
     EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{0, 1}));
