@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/wav_fixture.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -11,23 +13,7 @@
 using namespace platform;
 
 namespace {
-// A mono 16-bit WAV of silence, one second long.
-std::string WriteWav(const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
-    const std::uint32_t rate = 22050, bytes = rate * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out << "data";
-    u32(bytes);
-    std::string silence(bytes, '\0');
-    out.write(silence.data(), bytes);
-    return path;
-}
+std::string WriteWav(const std::string& name) { return test::WriteSilentWav(name); }
 
 int SoundEvents(const std::string& clip = "") {
     int n = 0;

@@ -1,0 +1,27 @@
+#pragma once
+// Writes a mono 16-bit WAV of silence for sound tests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace test {
+
+inline std::string WriteSilentWav(const std::string& name, double seconds = 1.0) {
+    std::string path = ::testing::TempDir() + name;
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+    return path;
+}
+
+}  // namespace test
