@@ -24,7 +24,16 @@ Pools& P() {
 }
 }  // namespace
 
+// Under the address sanitizer every component gets its own heap block, so a
+// use after destroy is reported instead of landing in a recycled neighbour.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* ComponentPool::Allocate(std::size_t size) {
+    if (!kPooled) return ::operator new(size);
     const std::size_t c = (size + kGrain - 1) / kGrain;
     if (c >= kClasses) return ::operator new(size);
     Pools& p = P();
@@ -44,6 +53,7 @@ void* ComponentPool::Allocate(std::size_t size) {
 
 void ComponentPool::Free(void* ptr, std::size_t size) {
     if (!ptr) return;
+    if (!kPooled) return ::operator delete(ptr);
     const std::size_t c = (size + kGrain - 1) / kGrain;
     if (c >= kClasses) {
         ::operator delete(ptr);

@@ -128,11 +128,12 @@ TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshMaterialPairsNotObjects) {
                                       {"transform", {{"position", {i % 20 - 10, 0.5, i / 20}}, {"scale", {0.4, 0.4, 0.4}}}},
                                       {"components", {{{"type", "MeshRenderer"}, {"_mesh", "Cube"},
                                                        {"_material", "m" + std::to_string(i % c.materials) + ".json"}}}}});
+        const auto dir = std::filesystem::path(TempScene("boxes", "{}")).parent_path();
         for (int m = 0; m < c.materials; ++m)
-            std::ofstream(std::filesystem::temp_directory_path() / "quellix-tests" / ("m" + std::to_string(m) + ".json"))
+            std::ofstream(dir / ("m" + std::to_string(m) + ".json"))
                 << R"({"shader": "Lit", "colors": {"_Color": [0.2, 0.5, 0.9]}})";
         const auto oldRoot = Assets::Root();
-        Assets::SetRoot((std::filesystem::temp_directory_path() / "quellix-tests").string());
+        Assets::SetRoot(dir.string());
         const auto path = TempScene("boxes", doc.dump());
         ASSERT_TRUE(SceneManager::LoadSceneNow(path)) << Log::Entries().back().message;
         Assets::SetRoot(oldRoot);
