@@ -27,6 +27,7 @@ const char* UsageText() {
            "  --screenshot FRAME:PNG  save a picture of a frame (repeatable)\n"
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
+           "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
            "  --help, --version\n";
 }
 
@@ -106,6 +107,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             if (!need(i, a, o.input)) return ParseResult::Error;
         } else if (a == "--events") {
             o.events = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--data-dir") {
             if (!need(i, a, o.dataDir)) return ParseResult::Error;
         } else if (a == "--screenshot") {
