@@ -10,6 +10,7 @@
 #include "game/level_objects/level_objects_registry.h"
 #include "game/localization/localized_text.h"
 #include "game/notifications/notifications_registry.h"
+#include "game/pause/game_pause.h"
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
@@ -28,4 +29,5 @@ void RegisterGame() {
     RegisterNotifications();
     RegisterBackground();
     RegisterLocalization();
+    RegisterPause();
 }

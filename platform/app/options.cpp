@@ -57,6 +57,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
         value = args[++i];
         return true;
     };
+    // Two different modes on one command line are a mistake, not a choice of the last one.
+    std::string modeGiven;
+    auto mode = [&](const std::string& flag, BackendKind kind) {
+        if (!modeGiven.empty() && modeGiven != flag) {
+            message = modeGiven + " and " + flag + " cannot be combined: choose one of --headless, --offscreen and --window";
+            return false;
+        }
+        modeGiven = flag;
+        o.backend = kind, o.backendGiven = true;
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -67,11 +78,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             message = std::string("quellix ") + QUELLIX_VERSION + "\n";
             return ParseResult::Exit;
         } else if (a == "--headless") {
-            o.backend = BackendKind::Headless, o.backendGiven = true;
+            if (!mode(a, BackendKind::Headless)) return ParseResult::Error;
         } else if (a == "--offscreen") {
-            o.backend = BackendKind::Offscreen, o.backendGiven = true;
+            if (!mode(a, BackendKind::Offscreen)) return ParseResult::Error;
         } else if (a == "--window") {
-            o.backend = BackendKind::Window, o.backendGiven = true;
+            if (!mode(a, BackendKind::Window)) return ParseResult::Error;
             if (i + 1 < args.size() && args[i + 1].find('x') != std::string::npos && args[i + 1].rfind("--", 0) != 0) {
                 std::string size = args[++i];
                 size_t x = size.find('x');
