@@ -304,7 +304,7 @@ def settings_panel():
                   {"type": "SettingsMenu", "_size": [640, 780], "_canvasGroup": ids["settings_panel"],
                    "_rectTransform": ids["settings_panel"]}], [
         blocker,
-        ui("Settings Back", [fill_parent(), image(PANEL, ROUNDED, sliced=True, target=True)]),
+        ui("Settings Back", [fill_parent(), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)]),
         ui("Settings Content", [fill_parent(40), {"type": "VerticalLayoutGroup", "_spacing": 22,
                                                   "_childAlignment": "UpperCenter",
                                                   "_childForceExpandHeight": False,
