@@ -61,10 +61,12 @@ void LevelFailController::OnRetryClicked() {
     // The result may come after this screen is gone.
     Ref<TimedMessage> noVideo = _noVideoMessage;
     AdsManager::Instance->ShowRewardedVideo([noVideo](platform::ShowResult result) {
-        if (result == platform::ShowResult::Finished) LevelController::Instance->AddOneShot();
-        // A video that never came needs a word; a skipped one was the player's choice.
-        else if (result == platform::ShowResult::Failed)
+        if (result == platform::ShowResult::Finished) {
+            LevelController::Instance->AddOneShot();
+        } else if (result == platform::ShowResult::Failed) {
+            // A video that never came needs a word; a skipped one was the player's choice.
             if (TimedMessage* message = noVideo.GetOrNull()) message->Show();
+        }
     });
 }
 

@@ -51,10 +51,6 @@ bool AudioVoice::IsPlaying() const {
     return audio_detail::OwnsChannel(_channel, _ticket) && Mix_Playing(_channel) != 0;
 }
 
-}  // namespace platform
-
-namespace platform {
-
 bool AudioVoice::IsPaused() const { return AudioSystem::IsPaused() && IsPlaying(); }
 
 }  // namespace platform

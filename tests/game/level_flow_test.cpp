@@ -207,6 +207,34 @@ TEST_F(LevelFlowTest, OneMoreShotReplaysTheLevelAsItLiesAndItsCheckIsStoppedByTh
     EXPECT_FALSE(RoutineScheduler::IsRunning(oneShotCheck));
 }
 
+TEST_F(LevelFlowTest, OneMoreShotsAndLoadsRefuseEachOtherSoALevelEndsOnce) {
+    StartAt(2);
+    ASSERT_TRUE(RunUntilHandedOver());
+    MoveTo("Main Camera/Ball", {0, 0, 60});
+    ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }));
+    EventStream::ClearCaptured();
+
+    Controller().AddOneShot();
+    Controller().AddOneShot();    // a second video's reward while the first cover comes in
+    Frames(6);
+    Controller().ReloadLevel();   // Try again under the cover
+    Controller().LoadLevel(0, true);
+    EXPECT_EQ(Analytics("WatchAdd").size(), 1u);
+    EXPECT_TRUE(Analytics("ReloadLevel").empty());
+    EXPECT_TRUE(Events("level_end").empty());
+    ASSERT_TRUE(RunUntilPlaying(240));
+    RoutineHandle first = Controller()._currentLevelCoroutine;
+    Controller().AddOneShot();  // another reward comes while the one more shot is checked
+    EXPECT_FALSE(RoutineScheduler::IsRunning(first)) << "one check at a time";
+    ASSERT_TRUE(RunUntil([] { return !Controller().IsBusy(); }, 240));
+    MoveTo("Main Camera/Ball", {0, 0, 60});  // that shot goes astray
+    ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }, 600));
+    Frames(120);
+    EXPECT_EQ(Events("level_end").size(), 1u);
+    EXPECT_EQ(Analytics("LevelLose").size(), 1u);
+    EXPECT_EQ(CountLoaded(ScenePath("level_2")), 1);
+}
+
 TEST_F(LevelFlowTest, ANegativeLevelIsRefusedAndTheRunningCheckGoesOn) {
     LoadGame();
     ASSERT_TRUE(RunUntilPlaying());

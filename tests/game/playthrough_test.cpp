@@ -235,25 +235,35 @@ TEST_F(PlaythroughTest, AFailedRewardedVideoSaysSoForTwoSecondsInThePlayersLangu
         EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "failed");
         const json dump = session.Dump();
         EXPECT_EQ(Active(dump, "Canvas/No Video Message"), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Fields(dump, "Canvas/No Video Message/No Video Text", "Text").value("_text", ""), c.text);
+        }
         EXPECT_TRUE(Active(dump, "Canvas/Lose Group")) << "the lose screen stays";
     }
 }
 
-// Both scenes are loaded until 3.27 s; the cover has slid away by 3.1 s.
+// Both scenes are loaded until 3.27 s; the cover has slid away by 3.1 s. A
+// tap on the sky sends the ball along the tapping camera's ray, so a tap in
+// the hand-over must send it as one after it does.
 TEST_F(PlaythroughTest, DuringTheBootHandOverTheGameCameraAimsAndTheLevelShowsAsTheCoverLeaves) {
+    auto ballVelocity = [](const json& dump) {
+        const json* body = test::DumpComponent(dump, "Ball", "Rigidbody");
+        return body ? (*body)["state"].value("velocity", json()) : json();
+    };
     test::GameSession session;
-    const test::GameEvents events = session.PlayFrames(Script({At(3.15, R"("tap": [0.5, 0.478])")}), 186);
+    const test::GameEvents events = session.PlayFrames(Script({At(3.15, R"("tap": [0.5, 0.95])")}), 195);
     const json dump = session.Dump();
     ASSERT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
     ASSERT_TRUE(OfKind(events, "scene_unloaded").empty()) << "the boot scene is still there";
+    ASSERT_EQ(Sounds(events, "launch").size(), 1u);
     EXPECT_EQ(Fields(dump, "Canvas", "CanvasGroup").value("_alpha", -1.0), 0.0) << "the boot screen hides nothing";
+    const json during = ballVelocity(dump);
 
-    const test::GameEvents played = session.PlayScript(Script({At(3.15, R"("tap": [0.5, 0.478])")}), 10.0);
-    ASSERT_EQ(Sounds(played, "launch").size(), 1u);
-    EXPECT_LT(Sounds(played, "launch")[0].value("t", 9.0), 3.25) << "launched during the hand-over";
-    EXPECT_EQ(played.AnalyticsLevels("LevelWin"), (std::vector<int>{0})) << "aimed from the game camera";
+    session.PlayFrames(Script({At(3.5, R"("tap": [0.5, 0.95])")}), 216);  // 6 frames after the tap, as above
+    const json after = ballVelocity(session.Dump());
+    ASSERT_EQ(during.size(), 3u);
+    ASSERT_EQ(after.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(during[i].get<double>(), after[i].get<double>(), 1e-3) << "axis " << i;
 }
 
 TEST_F(PlaythroughTest, TheSettingsPanelIsAboveTheEndScreensAndTakesEveryTouch) {
@@ -311,7 +321,9 @@ TEST(CommandLineTest, TwoDifferentModesAreAWrongCommandLine) {
         const int raw = pclose(pipe);
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << out;
-        if (c.status == 2) EXPECT_NE(out.find("cannot be combined"), std::string::npos) << out;
+        if (c.status == 2) {
+            EXPECT_NE(out.find("cannot be combined"), std::string::npos) << out;
+        }
     }
 }
 #endif
