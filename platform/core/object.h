@@ -13,8 +13,9 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
+    // A copy is a new object with its own slot; identity is never copied.
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
 
     uint32_t Slot() const { return _slot; }
     uint32_t Generation() const { return _generation; }
