@@ -2,7 +2,8 @@
 // The real game in a child process: `quellix play --headless --events` run in
 // the source tree, saving to a fresh data folder of its own, with scripted
 // input. Headless runs step a fixed 1/60 s frame, so a script gives the same
-// events every time. Simulated ads always fail, so no ad covers the game.
+// events every time. Simulated ads fail unless a test passes another --ads,
+// so no ad covers the game by default.
 #include <string>
 #include <vector>
 
