@@ -78,8 +78,7 @@ bool LevelController::StartLoad(int index, bool previousLevelWin) {
     // Two loads side by side would both load the next scene and leave a copy
     // behind; a load under a one-more-shot would end the level twice.
     if (IsBusy()) {
-        Log::Info(std::string("LevelController: ") + (IsLoading() ? "a level is loading" : "a one-more-shot is starting") +
-                  " already; load of level " + std::to_string(index) + " ignored");
+        Log::Info("LevelController: " + BusyWith() + "; load of level " + std::to_string(index) + " ignored");
         return false;
     }
     _loadLevelCoroutine = StartRoutine(LoadLevelCoroutine(index, previousLevelWin));
@@ -92,19 +91,14 @@ void LevelController::NextLevel() { StartLoad(_currentLevel + 1, true); }
 
 void LevelController::ReloadLevel() {
     // Refused under a load or a one-more-shot: that one ends the level already.
-    if (IsBusy()) {
-        StartLoad(_currentLevel, false);  // logs the refusal
-        return;
-    }
-    StartLoad(_currentLevel, false);
+    if (!StartLoad(_currentLevel, false) && IsBusy()) return;
     RaiseLevelEnd(false);
     SendAnalytics("ReloadLevel", _currentLevel);
 }
 
 void LevelController::AddOneShot() {
     if (IsBusy()) {
-        Log::Info(std::string("LevelController: ") + (IsLoading() ? "a level is loading" : "a one-more-shot is starting") +
-                  " already; one more shot ignored");
+        Log::Info("LevelController: " + BusyWith() + "; one more shot ignored");
         return;
     }
     _oneShotCoroutine = StartRoutine(AddOneShotCoroutine());
@@ -112,12 +106,16 @@ void LevelController::AddOneShot() {
 }
 
 bool LevelController::StartOver() {
-    if (IsBusy() || _levelsScenes.empty()) {
-        Log::Info("LevelController: a level is loading; starting over ignored");
+    if (IsBusy()) {
+        Log::Info("LevelController: " + BusyWith() + "; starting over ignored");
         return false;
     }
     _maxLevel = 0;
     return StartLoad(0, true);
+}
+
+std::string LevelController::BusyWith() const {
+    return IsLoading() ? "a level is loading already" : "a one-more-shot is starting already";
 }
 
 void LevelController::UpdateLevelScenes() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/level_flow/level_pack.h"
@@ -89,6 +90,8 @@ public:
 private:
     // The entry of _levelsScenes that level `index` plays (index >= 0, list not empty).
     int SceneSlot(int index) const;
+    // What keeps the controller busy, for the log.
+    std::string BusyWith() const;
     // Starts a load unless the index is negative or the controller is busy (then logs and returns false).
     bool StartLoad(int index, bool previousLevelWin);
     platform::Routine StartSequence();
