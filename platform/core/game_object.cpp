@@ -135,6 +135,12 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
     if (component && !component->IsDestroying()) World::QueueDestroy(*component);
 }
+void Destroy(GameObject* object, double seconds) {
+    if (object && !object->IsDestroying()) World::QueueDestroyAfter(*object, seconds);
+}
+void Destroy(Component* component, double seconds) {
+    if (component && !component->IsDestroying()) World::QueueDestroyAfter(*component, seconds);
+}
 void DestroyImmediate(GameObject* object) {
     if (object) World::DestroyNow(*object);
 }

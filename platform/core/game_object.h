@@ -123,6 +123,9 @@ private:
 // Destroys an object (with its children) or a component at the end of the frame.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
+// The same after `seconds` of game time (at the end of that frame); 0 is now.
+void Destroy(GameObject* object, double seconds);
+void Destroy(Component* component, double seconds);
 // Destroys at once; not from inside the object's own life-cycle calls.
 void DestroyImmediate(GameObject* object);
 

@@ -46,6 +46,12 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 
     void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
+    // Turns so that forward (+Z) points at `target` and up leans to `worldUp`;
+    // nothing changes when the target is where this transform is.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0)) {
+        LookAt(target.Position(), worldUp);
+    }
     // Rotates about `axis` (world) through `point` by `degrees`.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 

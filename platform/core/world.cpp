@@ -1,10 +1,12 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/scene.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -182,7 +184,32 @@ void World::FinishDestroy(GameObject& go) {
     }
 }
 
+void World::QueueDestroyAfter(Object& o, double seconds) {
+    if (!(seconds > 0)) {
+        if (auto* go = dynamic_cast<GameObject*>(&o)) Destroy(go);
+        else if (auto* c = dynamic_cast<Component*>(&o)) Destroy(c);
+        return;
+    }
+    _delayed.push_back({Time::GameTime() + seconds, _delayedOrder++, Ref<Object>(&o)});
+    std::push_heap(_delayed.begin(), _delayed.end(), std::greater<>{});
+}
+
+void World::QueueDueDestroys() {
+    const double now = Time::GameTime() + 1e-9;
+    while (!_delayed.empty() && _delayed.front().at <= now) {
+        std::pop_heap(_delayed.begin(), _delayed.end(), std::greater<>{});
+        Ref<Object> ref = _delayed.back().object;
+        _delayed.pop_back();
+        Object* o = ref.GetOrNull();
+        if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
+        else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+    }
+}
+
+void World::ClearDelayedDestroys() { _delayed.clear(); }
+
 void World::FlushDestroys() {
+    QueueDueDestroys();
     while (!_pendingComponents.empty() || !_pendingObjects.empty()) {
         auto components = std::move(_pendingComponents);
         _pendingComponents.clear();

@@ -27,6 +27,7 @@ public:
     static void QueueDestroy(GameObject& go);
     static void QueueDestroy(Component& c);
     static void DestroyNow(GameObject& go);
+    static void QueueDestroyAfter(Object& o, double seconds);
 
     // An error escaping a life-cycle call is logged and the frame goes on.
     template <class F>
@@ -42,6 +43,7 @@ public:
 
     static size_t UpdateCount() { return _update.size(); }
     static bool HasPendingDestroys() { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
+    static void ClearDelayedDestroys();
 
 private:
     static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
@@ -54,6 +56,15 @@ private:
     static inline bool _dirty[4] = {false, false, false, false};
     static inline std::vector<GameObject*> _pendingObjects;
     static inline std::vector<Component*> _pendingComponents;
+    struct Delayed {
+        double at;
+        uint64_t order;  // equal times keep request order
+        Ref<Object> object;
+        bool operator>(const Delayed& o) const { return at != o.at ? at > o.at : order > o.order; }
+    };
+    static void QueueDueDestroys();
+    static inline std::vector<Delayed> _delayed;  // a min-heap on time
+    static inline uint64_t _delayedOrder = 0;
 };
 
 }  // namespace platform

@@ -218,6 +218,7 @@ void SceneManager::Reset() {
         _persistent.reset();
     }
     _active = nullptr;
+    World::ClearDelayedDestroys();
     World::FlushDestroys();
 }
 
