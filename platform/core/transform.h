@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Scene;
+
 class Transform final : public Component {
 public:
     // Local pose, relative to the parent.
@@ -80,6 +82,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Scene;
     void MarkDirty();
     std::vector<Transform*>& SiblingList();
 
@@ -88,6 +91,8 @@ private:
     glm::vec3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    Scene* _rootOf = nullptr;  // the scene whose root list holds it
+    bool _sweep = false;       // its children list is swept in this destroy pass
     mutable glm::mat4 _world{1};
     mutable bool _dirty = true;
     uint64_t _version = 1;
