@@ -2,6 +2,7 @@
 
 #include "platform/scene/component_registry.h"
 #include "toolkit/examples/event_bus_example.h"
+#include "toolkit/examples/invoke_example.h"
 #include "toolkit/examples/pool_example.h"
 
 namespace Orvane::Core::Examples {
@@ -12,6 +13,7 @@ void RegisterCoreExamples() {
     ComponentRegistry::Register<PoolExample>("PoolExample");
     ComponentRegistry::Register<EventBusBroadcaster>("EventBusBroadcaster");
     ComponentRegistry::Register<EventBusListener>("EventBusListener");
+    ComponentRegistry::Register<InvokeExample>("InvokeExample");
 }
 
 }  // namespace Orvane::Core::Examples
