@@ -63,7 +63,9 @@ TEST_F(InvokeHelperTest, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeWaitsDoNot) {
         int frame = FramesUntilCalled(count, 60);
         EXPECT_NEAR(frame, c.expectedFrame, c.expectedFrame < 0 ? 0 : 1);
         platform::Time::SetScale(1);
-        if (!c.realtime) EXPECT_NEAR(FramesUntilCalled(count, 60), 30, 1) << "runs once game time moves";
+        if (!c.realtime) {
+            EXPECT_NEAR(FramesUntilCalled(count, 60), 30, 1) << "runs once game time moves";
+        }
         EXPECT_EQ(count, 1);
     }
 }

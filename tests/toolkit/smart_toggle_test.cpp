@@ -6,7 +6,7 @@
 
 #include "toolkit/core/miscs/smart_toggle.h"
 
-using Orvane::Core::Miscs::AssertionError;
+using platform::AssertionError;
 using Orvane::Core::Miscs::SmartToggle;
 
 namespace toggletest {
@@ -82,6 +82,7 @@ TEST(SmartToggleTest, FlagChangesBeforeInitAreRefused) {
         FAIL() << "expected an assertion error";
     } catch (const AssertionError& e) {
         EXPECT_STREQ(e.what(), "Smart toggle not init !");
+        EXPECT_EQ(e.Kind(), platform::ErrorKind::Assertion);
     }
     EXPECT_THROW(toggle.RemoveFlags(1), AssertionError);
     EXPECT_THROW(toggle.SetFlag(Flags::B, true), AssertionError);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/routine/scheduler.h"
-#include "platform/time/time.h"
 #include "toolkit/core/orvane_core.h"
 
 namespace Orvane::Core {
@@ -27,13 +26,11 @@ void DropFinished() {
 }
 
 platform::Routine DeferredCall(Callback c, float delay, bool realtime) {
-    const int64_t startFrame = platform::Time::FrameCount();
+    // Both waits resume at the earliest in the next frame, also for a delay of 0.
     if (realtime)
         co_await platform::WaitRealSeconds(delay);
     else
         co_await platform::WaitSeconds(delay);
-    // A wait that is over within the starting frame still lets that frame end first.
-    if (platform::Time::FrameCount() == startFrame) co_await platform::NextFrame();
     c();
 }
 

@@ -12,19 +12,13 @@
 //   std::span<const char* const> FlagNames(Gate);   // names by ascending value
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 
+#include "platform/core/errors.h"
 #include "toolkit/core/miscs/atomic_event.h"
 
 namespace Orvane::Core::Miscs {
-
-// A broken precondition of a toolkit call.
-class AssertionError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
 
 template <class T>
 class SmartToggle {
@@ -99,7 +93,7 @@ private:
     static const char* Text(bool b) { return b ? "True" : "False"; }
 
     void RequireInit() const {
-        if (!_init) throw AssertionError("Smart toggle not init !");
+        if (!_init) throw platform::AssertionError("Smart toggle not init !");
     }
     bool CheckState() const {
         if ((_currentFlags & _requiredFlags) != _requiredFlags) return false;
