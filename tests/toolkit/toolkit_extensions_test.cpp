@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "platform/core/errors.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -46,8 +45,8 @@ TEST_F(ToolkitExtensions, SetLayerRecursivelyReachesGrandchildrenAndRefusesUnkno
     for (GameObject* go : {root, child, grandchild, sibling}) EXPECT_EQ(go->Layer(), 2) << go->Name();
 
     // Either would otherwise land on another layer (the object clamps to 0..31).
-    EXPECT_THROW(SceneObjectExtensions::SetLayerRecursively(*root, "No Such Layer"), std::out_of_range);
-    EXPECT_THROW(SceneObjectExtensions::SetLayerRecursively(*root, 40), std::out_of_range);
+    EXPECT_THROW(SceneObjectExtensions::SetLayerRecursively(*root, "No Such Layer"), ArgumentOutOfRangeError);
+    EXPECT_THROW(SceneObjectExtensions::SetLayerRecursively(*root, 40), ArgumentOutOfRangeError);
     EXPECT_EQ(grandchild->Layer(), 2) << "a refused call changes nothing";
     SceneObjectExtensions::SetLayerRecursively(*child, 9);
     EXPECT_EQ(root->Layer(), 2);

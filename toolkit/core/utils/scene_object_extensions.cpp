@@ -1,8 +1,8 @@
 #include "toolkit/core/utils/scene_object_extensions.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 
@@ -18,13 +18,13 @@ void SetLayerDown(platform::GameObject& go, int layer) {
 void SetLayerRecursively(platform::GameObject& go, int layer) {
     // The object would clamp it silently onto another layer.
     if (layer < 0 || layer >= platform::kLayerCount)
-        throw std::out_of_range("SetLayerRecursively: layer " + std::to_string(layer) + " is not between 0 and 31");
+        throw platform::ArgumentOutOfRangeError("SetLayerRecursively: layer " + std::to_string(layer) + " is not between 0 and 31");
     SetLayerDown(go, layer);
 }
 
 void SetLayerRecursively(platform::GameObject& go, std::string_view layer) {
     const int number = platform::Physics::NameToLayer(layer);
-    if (number < 0) throw std::out_of_range("SetLayerRecursively: no layer is named \"" + std::string(layer) + "\"");
+    if (number < 0) throw platform::ArgumentOutOfRangeError("SetLayerRecursively: no layer is named \"" + std::string(layer) + "\"");
     SetLayerDown(go, number);
 }
 
