@@ -26,9 +26,9 @@ void RegisterRender() {
     RegisterRenderComponents();
     Backends::Register(BackendKind::Window, [] { return std::make_unique<render_detail::GlBackend>(false); });
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
-    FrameHooks::Add(FrameStage::Render, [] { RenderSystem::RenderCameras(); });
-    FrameHooks::Add(FrameStage::RenderOverlay, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
-    FrameHooks::Add(FrameStage::EndOfFrame, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
+    FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
+    FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
+    FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         if (options.screenshots.empty()) return true;
         if (options.backend == BackendKind::Headless) {

@@ -148,14 +148,19 @@ std::vector<Scene*> SceneManager::AllScenes() {
     return out;
 }
 
+// An object made while a scene is torn down (a singleton read or a Create in
+// OnDestroy) must not end up in the scene about to be freed while it sits in
+// the world's lists: the scene stops being loaded and active first, so such
+// an object goes to the new active scene (or the persistent one), and one
+// made inside the dying scene stays out of every list.
 static void UnloadNow(std::vector<std::unique_ptr<Scene>>& loaded, Scene* scene, Scene*& active) {
-    for (Transform* root : std::vector<Transform*>(scene->Roots())) DestroyImmediate(&root->GetGameObject());
-    scene->SetLoaded(false);
-    EmitScene("scene_unloaded", *scene);
     auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> gone = std::move(*it);
     loaded.erase(it);
     if (active == scene) active = loaded.empty() ? nullptr : loaded.front().get();
+    scene->SetLoaded(false);
+    World::DestroyAll(scene->RootObjects());
+    EmitScene("scene_unloaded", *scene);
 }
 
 void SceneManager::Advance() {
@@ -214,10 +219,12 @@ void SceneManager::Reset() {
     _pending.clear();
     while (!_loaded.empty()) UnloadNow(_loaded, _loaded.back().get(), _active);
     if (_persistent) {
-        for (Transform* root : std::vector<Transform*>(_persistent->Roots())) DestroyImmediate(&root->GetGameObject());
+        _persistent->SetLoaded(false);
+        World::DestroyAll(_persistent->RootObjects());
         _persistent.reset();
     }
     _active = nullptr;
+    World::ClearDelayedDestroys();
     World::FlushDestroys();
 }
 
