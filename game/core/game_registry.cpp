@@ -13,12 +13,10 @@
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
-#include "toolkit/examples/examples_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
-    Orvane::Examples::RegisterToolkitExamples();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();

@@ -5,6 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/ui/ui_fixture.h"
+#include "toolkit/core/utils/instantiation_utils.h"
 #include "toolkit/core/utils/log_utils.h"
 #include "toolkit/core/utils/scene_object_extensions.h"
 #include "toolkit/core/utils/transform_extensions.h"
@@ -87,6 +88,30 @@ TEST_F(ToolkitExtensions, ScreenPositionIsInTheCanvasSpaceOrFarAwayWithoutACanva
     EXPECT_NEAR(badge.x, 540, 1e-3f);
     EXPECT_NEAR(badge.y, 960, 1e-3f);
     EXPECT_EQ(TransformExtensions::GetScreenPosition(*Get<RectTransform>("Loose")), glm::vec2(10000000, 10000000));
+}
+
+TEST_F(ToolkitExtensions, InstantiateCopiesUnderTheParentAndDestroyWaitsForTheFrameEnd) {
+    EmptyScene("copies");
+    GameObject* list = GameObject::Create("List");
+    GameObject* row = GameObject::Create("Row");
+    auto* image = row->AddComponent<Image>();
+    image->SetColor({1, 0, 0, 1});
+
+    GameObject* copy = InstantiationUtils::Instantiate(row, &list->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTransform().Parent(), &list->GetTransform());
+    Image* imageCopy = InstantiationUtils::Instantiate(image, &list->GetTransform());
+    ASSERT_NE(imageCopy, nullptr);
+    EXPECT_NE(imageCopy, image) << "the copy's component, not the original";
+    EXPECT_EQ(imageCopy->GetColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(imageCopy->GetTransform().Parent(), &list->GetTransform());
+
+    Ref<GameObject> doomed = copy;
+    InstantiationUtils::Destroy(copy, true);
+    EXPECT_TRUE(doomed) << "still there until the frame ends";
+    Frames(1);
+    EXPECT_FALSE(doomed);
+    EXPECT_TRUE(Ref<Image>(imageCopy)) << "only what was asked for goes";
 }
 
 TEST(ToolkitLogUtils, OneSharedBuilderEmptiedOnEveryRequest) {

@@ -6,12 +6,12 @@
 #include "platform/core/game_object.h"
 #include "platform/scene/field_visitor.h"
 
-namespace Orvane::Examples {
+namespace Orvane::Core::Examples {
 
 namespace {
 double Millimetres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0 + 0.0; }
 
-void EmitHit(const char* kind, const platform::Component& target, const Core::Raycaster::Raycaster& raycaster,
+void EmitHit(const char* kind, const platform::Component& target, const Raycaster::Raycaster& raycaster,
              bool withPoint) {
     nlohmann::json fields = {{"object", target.GetGameObject().HierarchyPath()},
                              {"raycaster", static_cast<int>(raycaster._tag)}};
@@ -25,14 +25,14 @@ void EmitHit(const char* kind, const platform::Component& target, const Core::Ra
 
 void RaycasterExample::VisitFields(platform::FieldVisitor& v) { v("_raycaster", _raycaster); }
 
-void RaycasterExampleTarget::OnHitStarted(Core::Raycaster::Raycaster& raycaster) {
+void RaycasterExampleTarget::OnHitStarted(Raycaster::Raycaster& raycaster) {
     EmitHit("raycaster_hit_started", *this, raycaster, true);
 }
 
-void RaycasterExampleTarget::OnHitEnded(Core::Raycaster::Raycaster& raycaster) {
+void RaycasterExampleTarget::OnHitEnded(Raycaster::Raycaster& raycaster) {
     EmitHit("raycaster_hit_ended", *this, raycaster, false);
 }
 
 void RaycasterExampleTarget::VisitFields(platform::FieldVisitor& v) { v("_sensitivity", _sensitivity); }
 
-}  // namespace Orvane::Examples
+}  // namespace Orvane::Core::Examples

@@ -5,24 +5,24 @@
 #include "platform/core/component.h"
 #include "toolkit/core/raycaster/raycaster.h"
 
-namespace Orvane::Examples {
+namespace Orvane::Core::Examples {
 
 class RaycasterExample : public platform::Component {
 public:
-    Core::Raycaster::Raycaster _raycaster;
+    Raycaster::Raycaster _raycaster;
 
     void Update() override { _raycaster.Update(); }
     void VisitFields(platform::FieldVisitor& v) override;
 };
 
-class RaycasterExampleTarget : public platform::Component, public Core::Raycaster::IRaycasterTarget {
+class RaycasterExampleTarget : public platform::Component, public Raycaster::IRaycasterTarget {
 public:
-    Core::Raycaster::RaycasterType _sensitivity = Core::Raycaster::RaycasterType::PLAYER_LOOK_AT;
+    Raycaster::RaycasterType _sensitivity = Raycaster::RaycasterType::PLAYER_LOOK_AT;
 
-    Core::Raycaster::RaycasterType GetSensitiveRaycasterTags() override { return _sensitivity; }
-    void OnHitStarted(Core::Raycaster::Raycaster& raycaster) override;
-    void OnHitEnded(Core::Raycaster::Raycaster& raycaster) override;
+    Raycaster::RaycasterType GetSensitiveRaycasterTags() override { return _sensitivity; }
+    void OnHitStarted(Raycaster::Raycaster& raycaster) override;
+    void OnHitEnded(Raycaster::Raycaster& raycaster) override;
     void VisitFields(platform::FieldVisitor& v) override;
 };
 
-}  // namespace Orvane::Examples
+}  // namespace Orvane::Core::Examples
