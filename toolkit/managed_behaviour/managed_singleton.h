@@ -22,7 +22,7 @@ public:
         _instance = value;
         _instanceNull = !_instance;
         // Our runtime is always "playing".
-        if (!_instanceNull && !value->BehaviourInitialized()) value->ForceInit();
+        if (value && !_instanceNull && !value->BehaviourInitialized()) value->ForceInit();
     }
     static bool InstanceNull() { return _instanceNull; }
 
