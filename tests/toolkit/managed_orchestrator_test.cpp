@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "tests/support/engine_fixture.h"
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
-#include "toolkit/managed_behaviour/orchestrator_errors.h"
+#include "platform/core/errors.h"
 
 using namespace Orvane::ManagedBehaviour;
 using Orchestrator = ManagedBehaviourOrchestrator;

@@ -1,6 +1,6 @@
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
 
-#include "toolkit/managed_behaviour/orchestrator_errors.h"
+#include "platform/core/errors.h"
 
 namespace Orvane::ManagedBehaviour {
 
