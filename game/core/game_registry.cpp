@@ -14,11 +14,13 @@
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
 #include "toolkit/managed_behaviour/managed_behaviour_registry.h"
+#include "toolkit/scene_management/scene_management_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
     Orvane::ManagedBehaviour::RegisterManagedBehaviour();
+    Orvane::SceneManagement::RegisterSceneManagement();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
