@@ -13,6 +13,7 @@
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
+#include "toolkit/examples/managed_examples_registry.h"
 #include "toolkit/managed_behaviour/managed_behaviour_registry.h"
 #include "toolkit/scene_management/scene_management_registry.h"
 
@@ -21,6 +22,7 @@ void RegisterGame() {
     Orvane::Core::RegisterOrvaneCore();
     Orvane::ManagedBehaviour::RegisterManagedBehaviour();
     Orvane::SceneManagement::RegisterSceneManagement();
+    Orvane::Examples::RegisterManagedExamples();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();

@@ -1,0 +1,14 @@
+#include "toolkit/examples/managed_examples_registry.h"
+
+#include "platform/scene/component_registry.h"
+#include "toolkit/examples/init_reporter.h"
+
+namespace Orvane::Examples {
+
+void RegisterManagedExamples() {
+    using platform::ComponentRegistry;
+    ComponentRegistry::Register<InitReporter>("InitReporter");
+    ComponentRegistry::Register<InitTally>("InitTally");
+}
+
+}  // namespace Orvane::Examples
