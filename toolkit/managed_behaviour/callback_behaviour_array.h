@@ -23,6 +23,10 @@ public:
     // The behaviour in a slot (null when empty); the cursor, -1 outside a pass.
     IManagedBehaviour* At(int32_t slot) const { return _behaviours[slot]; }
     int32_t Cursor() const { return _lastInvokedBehaviourId; }
+    // The behaviour in the cursor's slot, null outside a pass (for a debugger).
+    IManagedBehaviour* LastInvokedBehaviour() const {
+        return _lastInvokedBehaviourId >= 0 ? _behaviours[_lastInvokedBehaviourId] : nullptr;
+    }
 
     void Register(IManagedBehaviour* behaviour, ManagedBehaviourHandle& handle);
     void UnRegister(IManagedBehaviour* behaviour, ManagedBehaviourHandle& handle);
@@ -41,7 +45,6 @@ protected:
     CallbackType _ourCallbackType;
     int32_t _ourCallbackTypeId;
     int32_t _lastInvokedBehaviourId = -1;
-    IManagedBehaviour* _lastInvokedBehaviour = nullptr;  // for a debugger; nothing reads it
 };
 
 class ManagedBehaviourOrchestrator::InitCallbackBehaviourArray final : public CallbackBehaviourArray {
