@@ -10,6 +10,7 @@
 #include "toolkit/managed_behaviour/managed_behaviour.h"
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
 #include "toolkit/managed_behaviour/managed_singleton.h"
+#include "toolkit/managed_behaviour/poolable_managed_object.h"
 
 using namespace Orvane::ManagedBehaviour;
 using platform::GameObject;
@@ -50,9 +51,19 @@ struct Boss : ManagedSingleton<Boss> {
     }
 };
 
+struct Pooled : PoolableManagedObject<Pooled> {
+    CallbackType RegisteredCallback() const override { return CallbackType::Update; }
+};
+struct NeverPooled : PoolableManagedObject<NeverPooled> {};
+
+struct PooledSpawner : Orvane::Core::IPoolSpawner<Pooled> {
+    platform::Ref<Pooled> Spawn() override { return GameObject::Create("pooled")->AddComponent<Pooled>(); }
+};
+
 }  // namespace mbtest
 
 using mbtest::Boss;
+using mbtest::Pooled;
 using mbtest::Ticker;
 
 namespace {
@@ -186,6 +197,35 @@ TEST_F(ManagedBehaviourTest, AnInactiveSingletonMadeTheInstanceIsRemovedWhenDest
     platform::Destroy(go);
     Frames(1);
     EXPECT_EQ(O()->CallbackArray(CallbackType::LateUpdate)->CurrentRegisteredBehaviours(), 0);
+}
+
+TEST_F(ManagedBehaviourTest, PooledBehavioursRegisterWhenTakenOutAndLeaveThePoolWhenDestroyed) {
+    Pooled::Pool().Reset();
+    mbtest::PooledSpawner spawner;
+    Pooled* a = Pooled::GetFromPool(spawner);
+    Pooled* b = Pooled::GetFromPool(spawner);
+    Frames(2);  // a's init swaps b under the cursor: b's comes a frame later
+    EXPECT_EQ(Updating(), 2);
+    Pooled::SendToPool(a);
+    Pooled::SendToPool(b);
+    EXPECT_FALSE(a->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Updating(), 0) << "deactivated in the pool";
+    EXPECT_EQ(Pooled::Pool().Available(), 5);
+
+    platform::Destroy(&b->GetGameObject());  // b was on top
+    Frames(1);
+    EXPECT_EQ(Pooled::Pool().Allocated(), 0);
+    EXPECT_EQ(Pooled::GetFromPool(spawner), a) << "never hands the destroyed one out";
+    EXPECT_EQ(Updating(), 1);
+}
+
+TEST_F(ManagedBehaviourTest, DestroyingOneOfATypeWithoutAPoolOnlyDeactivatesIt) {
+    auto* n = GameObject::Create("never")->AddComponent<mbtest::NeverPooled>();
+    Frames(1);
+    EXPECT_TRUE(n->BehaviourInitialized());
+    platform::Destroy(&n->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Pending() + Updating(), 0);
 }
 
 }  // namespace
