@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "tests/support/engine_fixture.h"
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
+#include "toolkit/managed_behaviour/try_catch_option.h"
 #include "platform/core/errors.h"
 
 using namespace Orvane::ManagedBehaviour;
@@ -241,12 +242,17 @@ TEST_F(ManagedOrchestratorTest, OnlySingleDefinedFlagsMapToArrays) {
     }
 }
 
-TEST_F(ManagedOrchestratorTest, AFailingCallbackIsLoggedAndThePassGoesOn) {
+TEST_F(ManagedOrchestratorTest, AFailingCallbackIsLoggedAndThePassGoesOnOrEndsWithoutTheSwitch) {
     MakeABCD();
     P(1).hook = [] { throw std::runtime_error("boom"); };
+#ifdef MANAGED_BEHAVIOURS_USE_TRY_CATCH
     EXPECT_EQ(Pass(), "ABCD");
     EXPECT_TRUE(platform::Log::Contains("boom"));
-    EXPECT_EQ(Slots(), "ABCD");
+#else
+    EXPECT_THROW(o->Update(), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+#endif
+    EXPECT_EQ(Slots(), "ABCD") << "and the cursor is back at -1";
 }
 
 TEST_F(ManagedOrchestratorTest, PassesRunFromTheOrchestratorsOwnFramePoints) {

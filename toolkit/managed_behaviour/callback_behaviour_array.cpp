@@ -104,7 +104,7 @@ void Orchestrator::CallbackBehaviourArray::RunPass([[maybe_unused]] const char* 
     for (int32_t cursor = 0; cursor < _currentRegisteredBehaviours; ++cursor) {
         IManagedBehaviour* b = _behaviours[cursor];
         _lastInvokedBehaviourId = cursor;
-#if MANAGED_BEHAVIOURS_USE_TRY_CATCH
+#ifdef MANAGED_BEHAVIOURS_USE_TRY_CATCH
         try {
             (b->*Call)();
         } catch (...) {
@@ -124,7 +124,7 @@ void Orchestrator::CallbackBehaviourArray::RunInitPass() {
     do {
         IManagedBehaviour* b = _behaviours[cursor];
         _lastInvokedBehaviourId = cursor;
-#if MANAGED_BEHAVIOURS_USE_TRY_CATCH
+#ifdef MANAGED_BEHAVIOURS_USE_TRY_CATCH
         try {
             b->OnManagedInit();
         } catch (...) {
