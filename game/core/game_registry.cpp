@@ -12,6 +12,7 @@
 #include "game/notifications/notifications_registry.h"
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
+#include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
 #include "toolkit/examples/managed_examples_registry.h"
 #include "toolkit/managed_behaviour/managed_behaviour_registry.h"
@@ -23,6 +24,7 @@ void RegisterGame() {
     Orvane::ManagedBehaviour::RegisterManagedBehaviour();
     Orvane::SceneManagement::RegisterSceneManagement();
     Orvane::Examples::RegisterManagedExamples();
+    Orvane::ApplicationStack::RegisterApplicationStack();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
