@@ -113,6 +113,10 @@ TEST_F(SceneOrchestratorTest, AGroupLoadsInPhasesAndIsDoneOnlyOnceEveryBehaviour
     EXPECT_TRUE(initialisedWhenCalled);
     EXPECT_TRUE(ManagedBehaviourOrchestrator::Instance()->IsDoneInitializingEveryone());
     EXPECT_EQ(Phases(), (std::vector<std::string>{"Loading", "WaitingForActivation", "Activating", "Init", "Init done"}));
+    std::vector<long long> frames;
+    for (auto& e : EventStream::Captured())
+        if (e["kind"] == "scene_operation") frames.push_back(e["frame"].get<long long>());
+    EXPECT_EQ(frames[1], frames[2]) << "no onLoaded: activation starts in the frame the loads are ready";
     EXPECT_TRUE(SceneOrchestrator::IsPotentiallyLoaded(*group));
     ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->Path(), "assets/scenes/g/b.json") << "the group's first scene";
