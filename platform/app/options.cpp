@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "quellix_build_preset.h"  // generated: the build preset and its symbols
+
 namespace platform {
 
 const char* UsageText() {
@@ -30,6 +32,13 @@ const char* UsageText() {
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
            "  --help, --version\n";
+}
+
+
+std::string VersionText() {
+    std::string symbols = QUELLIX_DEFINED_SYMBOLS;
+    return std::string("quellix ") + QUELLIX_VERSION + "\npreset: " + QUELLIX_BUILD_PRESET_NAME +
+           "\nsymbols: " + (symbols.empty() ? "(none)" : symbols) + "\n";
 }
 
 namespace {
@@ -65,7 +74,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             message = UsageText();
             return ParseResult::Exit;
         } else if (a == "--version") {
-            message = std::string("quellix ") + QUELLIX_VERSION + "\n";
+            message = VersionText();
             return ParseResult::Exit;
         } else if (a == "--headless") {
             o.backend = BackendKind::Headless, o.backendGiven = true;

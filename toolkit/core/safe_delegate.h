@@ -5,6 +5,8 @@
 // slot and generation, one held by shared_ptr through a weak_ptr; once it is
 // destroyed IsAlive() is false and calling does nothing, so the toolkit never
 // calls into freed memory (event-bus listeners, deferred calls, toggles).
+// Beside platform::Delegate (a member of an engine object) it also carries
+// lambdas, owned by an engine object or free, and shared-owned targets.
 //
 //   auto d = SafeDelegate<int>::Bind<&Door::Open>(door);      // a member of a component
 //   auto e = SafeDelegate<int>::From(owner, [](int) { ... });  // a lambda that dies with `owner`

@@ -2,7 +2,9 @@
 
 #include "platform/scene/component_registry.h"
 #include "toolkit/examples/event_bus_example.h"
+#include "toolkit/examples/invoke_example.h"
 #include "toolkit/examples/pool_example.h"
+#include "toolkit/examples/smart_toggle_example.h"
 
 namespace Orvane::Core::Examples {
 
@@ -10,8 +12,10 @@ void RegisterCoreExamples() {
     using platform::ComponentRegistry;
     ComponentRegistry::Register<PooledCrate>("PooledCrate");
     ComponentRegistry::Register<PoolExample>("PoolExample");
+    ComponentRegistry::Register<SmartToggleExample>("SmartToggleExample");
     ComponentRegistry::Register<EventBusBroadcaster>("EventBusBroadcaster");
     ComponentRegistry::Register<EventBusListener>("EventBusListener");
+    ComponentRegistry::Register<InvokeExample>("InvokeExample");
 }
 
 }  // namespace Orvane::Core::Examples

@@ -4,9 +4,8 @@
 #include <exception>
 
 #include "platform/core/log.h"
-#include "platform/routine/routine.h"
 #include "platform/scene/scene_manager.h"
-#include "toolkit/core/orvane_core.h"
+#include "toolkit/core/invoke/invoke_helper.h"
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
 
 namespace Orvane::SceneManagement {
@@ -18,11 +17,6 @@ using platform::SceneManager;
 
 // Real time, so a paused game (time scale 0) still finishes its loads.
 constexpr float kActivationDelay = 0.5f;
-
-platform::Routine CallAfterRealSeconds(std::function<void()> call, double seconds) {
-    co_await platform::WaitRealSeconds(seconds);
-    call();
-}
 
 // The engine loads and unloads by the path a loaded scene reports.
 std::string PlatformPath(const Core::SceneManagement::SceneField& field) { return field.SceneAssetPath(); }
@@ -133,11 +127,10 @@ void SceneOrchestrator::Advance(SceneOperation& op) {
                 SceneOperationPtr keep;
                 for (auto& o : _currentSceneOperations)
                     if (o.get() == &op) keep = o;
-                Core::OrvaneCore::Instance()->StartRoutine(CallAfterRealSeconds(
-                    [keep] {
-                        if (keep && !keep->_isDone) keep->SetPhase(Phase::Init);
-                    },
-                    kActivationDelay));
+                Core::InvokeHelper::InvokeRealtime(Core::Callback::From([keep] {
+                                                       if (keep && !keep->_isDone) keep->SetPhase(Phase::Init);
+                                                   }),
+                                                   kActivationDelay);
             }
             break;
         case Phase::Init:
