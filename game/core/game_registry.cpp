@@ -15,10 +15,16 @@
 #include "platform/platform_registry.h"
 #include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
+#include "toolkit/examples/managed_examples_registry.h"
+#include "toolkit/managed_behaviour/managed_behaviour_registry.h"
+#include "toolkit/scene_management/scene_management_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
+    Orvane::ManagedBehaviour::RegisterManagedBehaviour();
+    Orvane::SceneManagement::RegisterSceneManagement();
+    Orvane::Examples::RegisterManagedExamples();
     Orvane::ApplicationStack::RegisterApplicationStack();
     RegisterLevelFlow();
     RegisterLevelObjects();

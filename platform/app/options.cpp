@@ -13,6 +13,7 @@ const char* UsageText() {
            "Commands:\n"
            "  play                    play the game from the boot scene\n"
            "  run SCENE_FILE          load any scene file and run it\n"
+           "  run GROUP_FILE          load a scene group (\"type\": \"SceneData\") in phases\n"
            "  notifications           list the scheduled reminders\n"
            "\n"
            "Options:\n"
