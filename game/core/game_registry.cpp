@@ -13,10 +13,12 @@
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
+#include "toolkit/debug/debug_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
+    Orvane::DebugMenu::RegisterOrvaneDebug();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
