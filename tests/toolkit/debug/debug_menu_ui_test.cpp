@@ -182,4 +182,36 @@ TEST_F(DebugMenuUITest, ScriptedPressesOnViewsWorkHeadless) {
     EXPECT_EQ(demo->Greetings(), 1);
 }
 
+TEST_F(DebugMenuUITest, OpenColumnsFitPhoneScreens) {
+    Tap("/Time");
+    Tap("/Time/Set scale");
+    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        SetScreen(screen.x, screen.y);
+        platform::UiSystem::UpdateLayout();
+        int views = 0;
+        for (auto& column : ui->CurrentColumns())
+            for (auto& view : column->CurrentUIs()) {
+                const platform::UiRect r = view->GetGameObject().GetComponent<platform::RectTransform>()->ScreenRect();
+                EXPECT_GE(r.min.x, 0) << view->GetGameObject().Name();
+                EXPECT_LE(r.max.x, screen.x) << view->GetGameObject().Name();
+                EXPECT_GE(r.min.y, 0) << view->GetGameObject().Name();
+                EXPECT_GE(r.Size().y, screen.y * 0.035f) << view->GetGameObject().Name();  // a finger's height
+                ++views;
+            }
+        EXPECT_EQ(views, 4 + 2 + 6);
+    }
+}
+
+TEST_F(DebugMenuUITest, AColumnTallerThanTheScreenShrinksToFit) {
+    for (int i = 0; i < 30; ++i)
+        menu->RegisterAction("Many/Entry " + std::to_string(100 + i), DebugObject(), [](const DebugObject&) {});
+    menu->SetVisible(true);
+    Tap("/Many");
+    SetScreen(540, 960);
+    Frames(3);  // laid out, measured, scaled, laid out again
+    platform::RectTransform* last = View("/Many/Entry 129")->GetGameObject().GetComponent<platform::RectTransform>();
+    EXPECT_LT(ui->CurrentColumns()[1]->ElementParent()->GetTransform().LocalScale().y, 1.0f);
+    EXPECT_GE(last->ScreenRect().min.y, 0.0f);
+}
+
 }  // namespace
