@@ -49,7 +49,7 @@ GizmoDebug::GizmoDebug(const std::string& meshTemplate, const glm::vec3& positio
                        const glm::vec4& col, float lifeTime_, int priority_)
     : priority(priority_), lifeTime(lifeTime_), position(position_), wireframe(wireframe_), _baseColor(col) {
     if (!(lifeTime > 0)) lifeTime = 0.01f;  // also catches NaN
-    if (!DebugGizmos::MESH_GIZMOS) return;
+    if (!kDebugGizmosEnabled || !DebugGizmos::MESH_GIZMOS) return;
     DebugGizmos* service = DebugGizmos::Instance();
     platform::GameObject* copy = DebugTools::CopyTemplate(meshTemplate, service->GetTransform());
     auto* renderer = copy->GetComponentInChildren<platform::MeshRenderer>(true);
@@ -73,6 +73,7 @@ void GizmoDebug::Update(float dt) {
 }
 
 void GizmoDebug::DrawGizmo() {
+    if constexpr (!kDebugGizmosEnabled) return;
     GizmoDrawing& drawing = GizmoDrawing::Current();
     drawing.SetColor(_baseColor);
     DebugGizmos* service = DebugGizmos::Instance();

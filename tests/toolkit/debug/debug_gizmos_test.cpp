@@ -40,6 +40,7 @@ class DebugGizmosTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        if (!Orvane::kDebugGizmosEnabled) GTEST_SKIP() << "debug gizmos are switched off in this build";
         platform::RegisterRenderComponents();
         root = platform::Assets::Root();
         platform::Assets::SetRoot(QUELLIX_SOURCE_DIR);

@@ -17,6 +17,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        if (!Orvane::kDebugMenuEnabled) GTEST_SKIP() << "the debug menu is switched off in this build";
         EmptyScene("debug_menu");
         menuObject = platform::GameObject::Create("DebugMenu");
         menu = menuObject->AddComponent<DebugMenu>();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/sprite.h"
+#include "toolkit/debug/debug_switches.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::map<std::string, std::vector<float>> ShownRects(const nlohmann::json& dump)
 }
 
 TEST(DebugMenuPicture, TheOpenedMenuShowsItsColumnsWithTheSelectedEntriesMarked) {
+    if (!Orvane::kDebugMenuEnabled) GTEST_SKIP() << "the debug menu is switched off in this build";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("debug_menu_picture_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string script = (dir / "presses.json").string(), png = (dir / "menu.png").string(),

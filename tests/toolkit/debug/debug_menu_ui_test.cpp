@@ -18,6 +18,7 @@ class DebugMenuUITest : public test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        if (!Orvane::kDebugMenuEnabled) GTEST_SKIP() << "the debug menu is switched off in this build";
         platform::RegisterRenderComponents();
         RegisterOrvaneDebug();
         root = platform::Assets::Root();
