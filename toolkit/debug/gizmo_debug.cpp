@@ -54,7 +54,7 @@ GizmoDebug::GizmoDebug(const std::string& meshTemplate, const glm::vec3& positio
     platform::GameObject* copy = DebugTools::CopyTemplate(meshTemplate, service->GetTransform());
     auto* renderer = copy->GetComponentInChildren<platform::MeshRenderer>(true);
     if (!renderer) {
-        platform::Destroy(copy);
+        platform::DestroyImmediate(copy);  // never handed out: no need to wait for the frame's end
         throw std::runtime_error(meshTemplate + ": a gizmo mesh template needs a MeshRenderer on itself or a child");
     }
     _gizmosMesh = copy;
