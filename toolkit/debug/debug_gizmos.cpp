@@ -1,17 +1,8 @@
 #include "toolkit/debug/debug_gizmos.h"
 
-#include "platform/routine/routine.h"
 #include "platform/scene/field_visitor.h"
 
 namespace Orvane::DebugGizmos {
-namespace {
-
-platform::Routine DestroyLater(platform::Ref<platform::GameObject> object, float delay) {
-    co_await platform::WaitSeconds(delay);
-    if (auto* o = object.GetOrNull()) platform::Destroy(o);
-}
-
-}  // namespace
 
 void DebugGizmos::VisitFields(platform::FieldVisitor& v) {
     v("_defaultColor", _defaultColor);
@@ -23,10 +14,6 @@ void DebugGizmos::VisitFields(platform::FieldVisitor& v) {
     v("_line", _line);
     v("_arrowCapDefaultHeight", _arrowCapDefaultHeight);
     v("_arrowCapDefaultWidth", _arrowCapDefaultWidth);
-}
-
-void DebugGizmos::DestroyAfter(platform::GameObject* object, float delay) {
-    if (object) StartRoutine(DestroyLater(object, delay));
 }
 
 }  // namespace Orvane::DebugGizmos

@@ -50,9 +50,6 @@ public:
     void DrawAgentPathPosition(glm::vec3 /*pos*/, glm::vec4 /*col*/, float /*lifeTime*/, int /*priority*/) {}
     void DrawAgentPathPosition(glm::vec3 /*from*/, glm::vec3 /*pos*/, glm::vec4 /*col*/, float /*lifeTime*/, int /*priority*/) {}
 
-    // Destroys `object` after `delay` seconds of game time (mesh copies of released gizmos).
-    void DestroyAfter(platform::GameObject* object, float delay);
-
     glm::vec4 DefaultColor() const { return _defaultColor; }
     float MinLifetimeForFading() const { return _minLifetimeForFading; }
     float FadeDuration() const { return _fadeDuration; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/errors.h"
 #include "platform/scene/field_visitor.h"
 #include "toolkit/debug/debug_menu.h"
 
@@ -97,7 +98,7 @@ void DebugMenuUI::ShowElementUIWithinColumn(const ElementPtr& element, DebugMenu
             return;
         }
     }
-    throw std::out_of_range("DebugMenuUI : unknown element UI type " + std::to_string(static_cast<int>(type)));
+    throw platform::ArgumentOutOfRangeError("DebugMenuUI : unknown element UI type " + std::to_string(static_cast<int>(type)));
 }
 
 void DebugMenuUI::HideAllColumns() {

@@ -87,7 +87,7 @@ void GizmoDebug::DrawGizmo() {
 }
 
 void GizmoDebug::ReleaseMesh() {
-    if (auto* mesh = _gizmosMesh.GetOrNull()) DebugGizmos::Instance()->DestroyAfter(mesh, 0.01f);
+    if (auto* mesh = _gizmosMesh.GetOrNull()) platform::Destroy(mesh, 0.01);
 }
 
 }  // namespace Orvane::DebugGizmos

@@ -27,7 +27,7 @@ LineGizmo::LineGizmo(const std::string& meshTemplate, const glm::vec3& start, co
     : GizmoDebug(meshTemplate, start, wireframe_, col, duration, prio), _end(end) {
     if (auto* mesh = GizmosMesh()) {
         platform::Transform& t = mesh->GetTransform();
-        t.SetRotation(LookRotation(_end - position));
+        t.LookAt(_end);
         glm::vec3 scale = t.LocalScale();
         scale.z = glm::distance(position, _end);
         t.SetLocalScale(scale);
@@ -42,7 +42,7 @@ FrustrumGizmo::FrustrumGizmo(const std::string& meshTemplate, const glm::vec3& p
     : GizmoDebug(meshTemplate, position_, wireframe_, col, duration, prio),
       _direction(direction), _fov(fov), _max(max), _min(min), _aspect(aspect) {
     _matrix = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(LookRotation(-_direction));
-    if (auto* mesh = GizmosMesh()) mesh->GetTransform().SetRotation(LookRotation(_direction));
+    if (auto* mesh = GizmosMesh()) mesh->GetTransform().LookAt(position + _direction);
 }
 
 void FrustrumGizmo::Draw() {

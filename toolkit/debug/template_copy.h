@@ -1,9 +1,8 @@
 #pragma once
 // Template objects of the debug tools are prefab files (column, button views,
-// gizmo meshes). CopyTemplate builds a fresh copy of one under `parent`,
-// keeping the prefab's local placement, and brings it to life when the parent
-// is live. The file is read once and kept; a bad file raises std::runtime_error
-// naming the file, object and field.
+// gizmo meshes). CopyTemplate instantiates one under `parent`, keeping the
+// prefab's local placement; a file that cannot be built is logged (file,
+// object and field) and raises std::runtime_error.
 #include <string>
 
 #include "platform/core/game_object.h"
