@@ -21,6 +21,7 @@ void GizmoSpawn::VisitFields(platform::FieldVisitor& v) {
     v("wireframe", wireframe);
     v("duration", duration);
     v("template", meshTemplate);
+    v("mesh", mesh);
 }
 
 void DebugGizmoDriver::VisitFields(platform::FieldVisitor& v) {
@@ -42,6 +43,8 @@ void DebugGizmoDriver::Replay() {
 
 void DebugGizmoDriver::Spawn(const GizmoSpawn& s) {
     if constexpr (!kDebugGizmosEnabled) return;
+    const bool switchBefore = DebugGizmos::MESH_GIZMOS;
+    if (s.mesh >= 0) DebugGizmos::SetMeshRendering(s.mesh == 1);
     try {
         if (s.shape == "Cube") Add(std::make_shared<CubeGizmo>(s.meshTemplate, s.position, s.size, s.color, s.wireframe, s.duration, 0));
         else if (s.shape == "Sphere") Add(std::make_shared<SphereGizmo>(s.meshTemplate, s.position, s.size.x, s.color, s.wireframe, s.duration, 0));
@@ -51,6 +54,7 @@ void DebugGizmoDriver::Spawn(const GizmoSpawn& s) {
     } catch (const std::exception& e) {
         platform::Log::Exception(e, "DebugGizmoDriver");
     }
+    DebugGizmos::SetMeshRendering(switchBefore);
 }
 
 void DebugGizmoDriver::Update() {

@@ -5,7 +5,8 @@
 //   {"type": "DebugGizmoDriver", "_meshRendering": true, "_spawns": [
 //     {"shape": "Cube", "at": 0, "position": [0, 1, 0], "size": [1, 1, 1],
 //      "color": [1, 0, 0, 1], "wireframe": false, "duration": 3, "template": "assets/prefabs/debug/gizmo_cube.json"}]}
-// shape: Cube, Sphere (size.x is the radius), Line (to "end"), Arrow (along "direction", size.x width, size.y height).
+// shape: Cube, Sphere (size.x is the radius), Line (to "end"), Arrow (along "direction", size.x width, size.y height);
+// "mesh": 1 or 0 picks a mesh copy or drawing for one spawn. Drawn gizmos show with `--debug`.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct GizmoSpawn {
     bool wireframe = false;
     float duration = 1;
     std::string meshTemplate;
+    int mesh = -1;  // 1: a mesh copy, 0: drawn, -1: as the mesh rendering switch says
     void VisitFields(platform::FieldVisitor& v);
 };
 

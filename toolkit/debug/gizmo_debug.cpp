@@ -6,7 +6,6 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/shader_info.h"
 #include "toolkit/debug/debug_gizmos.h"
 #include "toolkit/debug/gizmo_drawing.h"
 #include "toolkit/debug/template_copy.h"
@@ -20,16 +19,10 @@ float FadeAlpha(float remaining, float fadeDuration) {
     return std::clamp(remaining / fadeDuration, 0.0f, 1.0f);
 }
 
-// Colour and fade go to "_GizmoColor" and "_GizmoAlpha". A shader that does not read
-// them (the plain transparent ones) gets the product as its "_Color" instead.
+// The material's own gizmo properties: colour, and the fade factor (0 to 1).
 void ApplyGizmoColor(platform::Material& material, const glm::vec4& color, float alpha) {
     material.SetColor("_GizmoColor", color);
     material.SetFloat("_GizmoAlpha", alpha);
-    const platform::ShaderInfo* shader = material.Shader();
-    if (!shader) return;
-    for (auto& [name, value] : shader->colors)
-        if (name == "_GizmoColor") return;
-    material.SetColor("_Color", glm::vec4(glm::vec3(color), color.a * alpha));
 }
 
 }  // namespace

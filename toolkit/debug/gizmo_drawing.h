@@ -1,8 +1,9 @@
 #pragma once
 // GizmoDrawing: where gizmo objects draw: lines and solid or outline shapes in
 // a current colour under a current placement matrix. Gizmos draw into
-// GizmoDrawing::Current(); a renderer-backed drawing installs itself there,
-// tests install a recording one, and with none installed drawing is a no-op.
+// GizmoDrawing::Current(): the renderer's gizmos (platform::Gizmos, drawn when
+// they are on: `--debug` with a renderer) unless another one is installed, as
+// tests install a recording one.
 #include <glm/glm.hpp>
 
 namespace Orvane::DebugGizmos {
@@ -24,7 +25,7 @@ public:
 
     // The drawing gizmos use now; never null.
     static GizmoDrawing& Current();
-    // Installs `drawing` (null: back to the no-op one); returns the previous one.
+    // Installs `drawing` (null: back to the renderer's); returns the previous one (null for the renderer's).
     static GizmoDrawing* SetCurrent(GizmoDrawing* drawing);
 
 private:

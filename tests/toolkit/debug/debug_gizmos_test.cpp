@@ -8,7 +8,11 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_registry.h"
 #include "tests/support/engine_fixture.h"
+#include "platform/render/gizmos.h"
+#include "platform/ui/ui_registry.h"
+#include "toolkit/debug/debug_gizmo_driver.h"
 #include "toolkit/debug/debug_gizmos.h"
+#include "toolkit/debug/debug_registry.h"
 #include "toolkit/debug/gizmo_drawing.h"
 #include "toolkit/debug/gizmo_shapes.h"
 
@@ -164,6 +168,44 @@ TEST_F(DebugGizmosTest, TheServiceDrawingOperationsDoNothing) {
     EXPECT_TRUE(drawing.calls.empty());
     EXPECT_FLOAT_EQ(service->MinLifetimeForFading(), 1.0f);
     EXPECT_FLOAT_EQ(service->FadeDuration(), 0.3f);
+}
+
+TEST_F(DebugGizmosTest, TheRendererDrawingBatchesShapesInTheFadedColour) {
+    GizmoDrawing::SetCurrent(nullptr);  // the renderer's
+    platform::Gizmos::SetEnabled(true);
+    ArrowCapGizmo arrow("", glm::vec3(0), glm::vec3(0, 0, 1), 0.15f, 30, glm::vec4(1, 0, 0, 1), true, 1, 0);
+    arrow.Update(0.85f);  // half faded
+    arrow.DrawGizmo();
+    EXPECT_EQ(platform::Gizmos::Lines().size(), 24u);  // 12 edges
+    EXPECT_NEAR(platform::Gizmos::Lines()[0].color[3], 128, 1);
+    LineGizmo line("", glm::vec3(0), glm::vec3(1), kRed, false, 5, 0);
+    line.DrawGizmo();
+    EXPECT_EQ(platform::Gizmos::Lines().size(), 26u);
+    EXPECT_EQ(platform::Gizmos::Lines()[25].color[3], 255);
+    platform::Gizmos::EndFrame();
+    platform::Gizmos::SetEnabled(false);
+}
+
+TEST_F(DebugGizmosTest, TheDriverSpawnsDrivesAndDropsItsGizmos) {
+    platform::RegisterUiComponents();
+    Orvane::DebugMenu::RegisterOrvaneDebug();
+    ASSERT_TRUE(platform::SceneManager::LoadSceneNow(TempScene("driver", R"({"objects": [
+        {"name": "Gizmos", "components": [{"type": "DebugGizmoDriver", "_spawns": [
+          {"shape": "Cube", "at": 0.5, "duration": 0.2, "mesh": 1, "template": "assets/prefabs/debug/gizmo_cube.json"},
+          {"shape": "Sphere", "at": 0, "duration": 1}]}]}]})")));
+    auto* driver = platform::FindFirstObjectOfType<DebugGizmoDriver>();
+    ASSERT_TRUE(driver);
+    Frames(2, 0.1);
+    EXPECT_EQ(driver->Live().size(), 1u);
+    Frames(4, 0.1);  // 0.6 s: the cube has come
+    ASSERT_EQ(driver->Live().size(), 2u);
+    platform::Ref<platform::GameObject> mesh = driver->Live()[1]->GizmosMesh();
+    EXPECT_TRUE(mesh);
+    EXPECT_FALSE(DebugGizmos::MESH_GIZMOS);  // the spawn's choice does not stick
+    Frames(8, 0.1);  // 1.4 s: both spent, dropped, the copy released
+    EXPECT_TRUE(driver->Live().empty());
+    EXPECT_FALSE(mesh);
+    EXPECT_EQ(drawing.calls.front(), "sphere");
 }
 
 }  // namespace
