@@ -15,6 +15,7 @@
 #include "platform/platform_registry.h"
 #include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
+#include "toolkit/debug/debug_registry.h"
 #include "toolkit/examples/managed_examples_registry.h"
 #include "toolkit/managed_behaviour/managed_behaviour_registry.h"
 #include "toolkit/scene_management/scene_management_registry.h"
@@ -26,6 +27,7 @@ void RegisterGame() {
     Orvane::SceneManagement::RegisterSceneManagement();
     Orvane::Examples::RegisterManagedExamples();
     Orvane::ApplicationStack::RegisterApplicationStack();
+    Orvane::DebugMenu::RegisterOrvaneDebug();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
