@@ -10,13 +10,16 @@
 #include "game/level_objects/level_objects_registry.h"
 #include "game/localization/localized_text.h"
 #include "game/notifications/notifications_registry.h"
+#include "game/pause/game_pause.h"
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
+#include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
+    Orvane::ApplicationStack::RegisterApplicationStack();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();
@@ -28,4 +31,5 @@ void RegisterGame() {
     RegisterNotifications();
     RegisterBackground();
     RegisterLocalization();
+    RegisterPause();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/frame_hooks.h"
+#include "platform/app/frame_stats.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_noise.h"
 #include "platform/render/directional_light.h"
@@ -25,6 +26,7 @@ void RegisterRenderComponents() {
 
 void RegisterRender() {
     RegisterRenderComponents();
+    FrameStats::SetDrawCallSource([] { return RenderSystem::LastFrameStats().drawCalls; });
     Backends::Register(BackendKind::Window, [] { return std::make_unique<render_detail::GlBackend>(false); });
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
     FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
