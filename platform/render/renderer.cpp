@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/leak_check.h"
 #include "platform/core/log.h"
 #include "platform/render/command_list.h"
 #include "platform/render/gl.h"
@@ -481,6 +482,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
         Log::Error("Renderer: no OpenGL ES context is current; create a GlContext first");
         return nullptr;
     }
+    const IgnoreLeaksInScope driverSetUp;  // shader compiles keep driver memory until exit
     std::unique_ptr<Renderer> renderer(new Renderer());
     std::string error;
     if (!renderer->_impl->Init(error)) {
