@@ -110,7 +110,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         if (!SceneManager::LoadSceneNow(SceneManager::BuildList()[0], 0)) return 1;
     }
 
-    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" ? 1 : -1);
+    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" && o.seconds < 0 ? 1 : -1);
     // A run asked for a picture of frame N lasts at least until frame N.
     if (o.frames < 0 && o.seconds < 0 && frames >= 0)
         for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);
