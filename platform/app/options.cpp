@@ -31,6 +31,7 @@ const char* UsageText() {
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
+           "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
 
@@ -67,6 +68,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
         value = args[++i];
         return true;
     };
+    // Two different modes on one command line are a mistake, not a choice of the last one.
+    std::string modeGiven;
+    auto mode = [&](const std::string& flag, BackendKind kind) {
+        if (!modeGiven.empty() && modeGiven != flag) {
+            message = modeGiven + " and " + flag + " cannot be combined: choose one of --headless, --offscreen and --window";
+            return false;
+        }
+        modeGiven = flag;
+        o.backend = kind, o.backendGiven = true;
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -77,11 +89,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             message = VersionText();
             return ParseResult::Exit;
         } else if (a == "--headless") {
-            o.backend = BackendKind::Headless, o.backendGiven = true;
+            if (!mode(a, BackendKind::Headless)) return ParseResult::Error;
         } else if (a == "--offscreen") {
-            o.backend = BackendKind::Offscreen, o.backendGiven = true;
+            if (!mode(a, BackendKind::Offscreen)) return ParseResult::Error;
         } else if (a == "--window") {
-            o.backend = BackendKind::Window, o.backendGiven = true;
+            if (!mode(a, BackendKind::Window)) return ParseResult::Error;
             if (i + 1 < args.size() && args[i + 1].find('x') != std::string::npos && args[i + 1].rfind("--", 0) != 0) {
                 std::string size = args[++i];
                 size_t x = size.find('x');
@@ -111,6 +123,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
                 return ParseResult::Error;
             }
+        } else if (a == "--stats") {
+            if (!need(i, a, o.stats)) return ParseResult::Error;
         } else if (a == "--dump") {
             if (!need(i, a, o.dump)) return ParseResult::Error;
         } else if (a == "--input") {

@@ -93,7 +93,9 @@ TEST_F(EventBusTest, PayloadsShareOneMessageThatReturnsToThePool) {
     seen.clear();
     calls.clear();
     EventHandler::TriggerEvent(key);
-    EXPECT_EQ(seen, (std::vector<EventMessage*>{nullptr, nullptr})) << "no payload: a null message";
+    EventHandler::TriggerEvent(key, nullptr);
+    EXPECT_EQ(seen, (std::vector<EventMessage*>(4, nullptr))) << "no payload, or null: a null message";
+    EXPECT_EQ(EventMessage::Pool().Allocated(), before);
 }
 
 TEST_F(EventBusTest, ChangesDuringDispatchWaitForTheNextTriggerAndNestedTriggersFinishFirst) {

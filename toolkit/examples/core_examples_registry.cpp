@@ -2,8 +2,10 @@
 
 #include "platform/scene/component_registry.h"
 #include "toolkit/examples/event_bus_example.h"
+#include "toolkit/examples/fade_example.h"
 #include "toolkit/examples/invoke_example.h"
 #include "toolkit/examples/pool_example.h"
+#include "toolkit/examples/raycaster_example.h"
 #include "toolkit/examples/smart_toggle_example.h"
 
 namespace Orvane::Core::Examples {
@@ -16,6 +18,9 @@ void RegisterCoreExamples() {
     ComponentRegistry::Register<EventBusBroadcaster>("EventBusBroadcaster");
     ComponentRegistry::Register<EventBusListener>("EventBusListener");
     ComponentRegistry::Register<InvokeExample>("InvokeExample");
+    ComponentRegistry::Register<RaycasterExample>("RaycasterExample");
+    ComponentRegistry::Register<RaycasterExampleTarget>("RaycasterExampleTarget");
+    ComponentRegistry::Register<FadeExample>("FadeExample");
 }
 
 }  // namespace Orvane::Core::Examples

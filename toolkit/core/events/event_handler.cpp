@@ -1,6 +1,8 @@
 #include "toolkit/core/events/event_handler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <typeinfo>
 
 #ifdef DEBUG_EVENT_HANDLER
 #include "platform/core/event_stream.h"
@@ -74,7 +76,8 @@ void EventHandler::SetEventListener(std::string_view key, const Callback& c, boo
 }
 
 bool EventHandler::TriggerEvent(std::string_view e, std::any data) {
-    if (!data.has_value()) return TriggerEventWithMessage(e, nullptr);
+    // No payload, or a null one: the listeners get a null message and the pool is not touched.
+    if (!data.has_value() || data.type() == typeid(std::nullptr_t)) return TriggerEventWithMessage(e, nullptr);
     ReturnToPool message{EventMessage::GetFromPool(*Instance())};
     message.message->_data = std::move(data);
     return TriggerEventWithMessage(e, message.message.get());

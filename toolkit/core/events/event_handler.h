@@ -44,7 +44,8 @@ public:
     static void SetEventListener(std::string_view key, const Callback& c, bool register_);
 
     // Calls every listener of `e`; false when none was called. With a payload,
-    // the listeners share one pooled message that goes back to the pool after.
+    // the listeners share one pooled message that goes back to the pool after;
+    // no payload (or nullptr) gives them a null message.
     static bool TriggerEvent(std::string_view e, std::any data = {});
 
     // Listeners under `key` now (dead ones included until the next trigger).

@@ -2,10 +2,13 @@
 // AtomicEvent<Args...>: a multicast event whose listener list is immutable
 // and swapped atomically, so listeners may subscribe and unsubscribe from
 // any thread while the owning thread raises it. A raise calls the list held
-// at that moment; listeners whose target has gone are skipped.
+// at that moment, outside any lock; listeners whose target has gone are skipped.
+// (A small mutex guards the pointer and the writers' copies; libstdc++'s
+// atomic<shared_ptr> would do, but the thread sanitizer reports its inner lock.)
 #include <algorithm>
-#include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/safe_delegate.h"
@@ -33,36 +36,44 @@ public:
     void Reset(const Handler& handler) {
         auto list = std::make_shared<List>();
         if (handler) list->push_back(handler);
-        _list.store(std::move(list));
+        Store(std::move(list));
     }
     void Invoke(Args... args) const {
-        auto list = _list.load();
+        auto list = Load();
         if (!list) return;
         for (const Handler& h : *list) h(args...);
     }
     bool Empty() const {
-        auto list = _list.load();
+        auto list = Load();
         return !list || list->empty();
     }
     size_t Count() const {
-        auto list = _list.load();
+        auto list = Load();
         return list ? list->size() : 0;
     }
 
 private:
-    // Copy, change, swap in; retried when another thread swapped first.
+    std::shared_ptr<const List> Load() const {
+        std::lock_guard<std::mutex> guard(_swap);
+        return _list;
+    }
+    void Store(std::shared_ptr<const List> list) {
+        std::shared_ptr<const List> old;
+        std::lock_guard<std::mutex> guard(_swap);
+        old = std::exchange(_list, std::move(list));  // the old list is freed after the lock
+    }
+    // Copy, change and swap in, one writer at a time.
     template <class F>
     void Update(F change) {
-        std::shared_ptr<const List> current = _list.load();
-        for (;;) {
-            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-            change(*next);
-            std::shared_ptr<const List> proposed = std::move(next);
-            if (_list.compare_exchange_weak(current, proposed)) return;
-        }
+        std::shared_ptr<const List> old;
+        std::lock_guard<std::mutex> guard(_swap);
+        auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
+        change(*next);
+        old = std::exchange(_list, std::move(next));
     }
 
-    std::atomic<std::shared_ptr<const List>> _list;
+    mutable std::mutex _swap;
+    std::shared_ptr<const List> _list;
 };
 
 }  // namespace Orvane::Core::Miscs
