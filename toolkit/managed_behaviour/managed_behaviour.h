@@ -14,12 +14,17 @@
 // Overrides of OnEnable, OnDisable, OnManagedInit, OnManagedEnable and
 // OnManagedDisable call the base.
 #include "platform/core/component.h"
+#include "toolkit/core/build/orvane_scripting_symbol_option.h"
 #include "toolkit/managed_behaviour/i_managed_behaviour.h"
 
 namespace Orvane::ManagedBehaviour {
 
 class ManagedBehaviour : public platform::Component, public IManagedBehaviour {
 public:
+    // Its compile-time switch (see try_catch_option.h).
+    static constexpr Core::OrvaneScriptingSymbolOption kScriptingSymbolOption{
+        "Managed Behaviours TryCatch", "MANAGED_BEHAVIOURS_USE_TRY_CATCH", Core::Build::BuildTypePreset::Master};
+
     ManagedBehaviour();
     ~ManagedBehaviour() override;
 
