@@ -213,12 +213,13 @@ def game_scene():
                          "_shape": "Cone", "_angle": 35, "_direction": [0, 1, 0]}]},
         {"id": ids["transition"], "name": "Transition",
          "components": [{"type": "TransitionController", "_backgroundTransform": ids["cover"],
-                         "_winBackgroundImage": ids["cover_win"], "_loseBackgroundImage": ids["cover_lose"],
-                         "_debug": True}]},
+                         "_winBackgroundImage": ids["cover_win"], "_loseBackgroundImage": ids["cover_lose"]}]},
         {"id": ids["settings"], "name": "Settings",
          "components": [{"type": "VibrationSettings", "_tick": ids["vibration_tick"]},
                         {"type": "ScreenShakeSettings", "_tick": ids["shake_tick"]},
-                        {"type": "PrivacyPolicy"}, {"type": "RestartGame"}]},
+                        {"type": "PrivacyPolicy"}, {"type": "RestartGame"},
+                        {"type": "ResetProgress", "_confirmPanel": ids["reset_confirm"], "_saveManager": ids["save"],
+                         "_vibration": ids["settings"], "_shake": ids["settings"]}]},
         {"id": ids["debug"], "name": "Debug",
          "components": [{"type": "DebugController", "_debugUI": ids["debug_panel"], "_input": ids["debug_input"]}]},
         {"id": ids["ads"], "name": "Ads", "components": [{"type": "AdsManager", "_test": True}]},
@@ -230,19 +231,29 @@ def game_scene():
     return {"objects": objects}
 
 
+def keyed(key, name, components, children=(), active=True):
+    """An object whose id was made up front, so others can refer to it by name."""
+    return {"id": ids[key], "name": name, "components": components, "children": list(children),
+            **({} if active else {"active": False})}
+
+
 def game_canvas():
     # Make every id the scene refers to before building, so calls can name them.
     for k in ["refresh", "current_label", "next_label", "progress_fill", "win_group", "lose_group",
               "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
               "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
-              "continue_group", "retry_timer", "lose_controller"]:
+              "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm"]:
         ids(k)
+    # Drawn in this order: the settings panel and its question come above the
+    # end screens, and the cover above everything.
+    return ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
+                                             "_matchWidthOrHeight": 0.5}],
+              [top_bar(), settings_button(), refresh_button(), win_screen(), lose_screen(), no_video_message(),
+               settings_panel(), reset_confirm(), debug_panel(), transition_cover()])
 
-    def keyed(key, name, components, children=(), active=True):
-        return {"id": ids[key], "name": name, "components": components, "children": list(children),
-                **({} if active else {"active": False})}
 
-    top_bar = ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150))], [
+def top_bar():
+    return ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150))], [
         ui("Current Level", [rect((0.5, 0.5), pos=(-380, 0), size=(130, 130)), image(TEAL, ROUNDED, sliced=True)], [
             keyed("current_label", "Current Level Label", [fill_parent()] + text("1", 64, WHITE, True))]),
         ui("Progress Back", [rect((0.5, 0.5), size=(560, 48)), image([0.06, 0.08, 0.14, 0.55], ROUNDED, sliced=True)], [
@@ -253,16 +264,24 @@ def game_canvas():
             keyed("next_label", "Next Level Label", [fill_parent()] + text("2", 64, WHITE, True))]),
     ])
 
-    settings_button = button("Settings Button", rect((1, 1), pivot=(1, 1), pos=(-40, -250), size=(130, 130)), None,
-                             [call("settings_panel", "SettingsMenu", "Toggle"),
-                              call("button_audio", "AudioSource", "Play")], color=[0.06, 0.08, 0.14, 0.55],
-                             icon="assets/textures/icon_settings.png")
+
+def settings_button():
+    return button("Settings Button", rect((1, 1), pivot=(1, 1), pos=(-40, -250), size=(130, 130)), None,
+                  [call("settings_panel", "SettingsMenu", "Toggle"),
+                   call("button_audio", "AudioSource", "Play")], color=[0.06, 0.08, 0.14, 0.55],
+                  icon="assets/textures/icon_settings.png")
+
+
+def refresh_button():
     refresh = button("Refresh Button", rect((0, 1), pivot=(0, 1), pos=(40, -250), size=(130, 130)), None,
                      [call("level", "LevelController", "ReloadLevel"), call("button_audio", "AudioSource", "Play")],
                      color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_refresh.png")
     refresh["id"] = ids["refresh"]
     refresh["active"] = False
+    return refresh
 
+
+def settings_panel():
     def setting_row(label, term, tick_key, target, component):
         return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110))], [
             ui(label + " Label", [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(380, 100))]
@@ -273,11 +292,19 @@ def game_canvas():
                        keyed(tick_key, label + " Tick", [fill_parent(10), image(TEAL, "assets/textures/tick.png")])]},
         ])
 
-    settings_panel = keyed("settings_panel", "Settings Panel",
-                           [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 780)),
-                            image(PANEL, ROUNDED, sliced=True, target=True), {"type": "CanvasGroup"},
-                            {"type": "SettingsMenu", "_size": [640, 780], "_canvasGroup": ids["settings_panel"],
-                             "_rectTransform": ids["settings_panel"]}], [
+    # The panel is modal: a shade over the whole screen, first under the
+    # panel's group so it fades with it, takes every touch outside the panel
+    # and closes it.
+    blocker = button("Settings Blocker", rect((0, 0), (1, 1), size=(6000, 6000)), None,
+                     [call("settings_panel", "SettingsMenu", "Disable"), call("button_audio", "AudioSource", "Play")],
+                     color=SHADE)
+    blocker["components"][1] = image([0.04, 0.05, 0.10, 0.35], target=True)
+    return keyed("settings_panel", "Settings Panel",
+                 [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 780)), {"type": "CanvasGroup"},
+                  {"type": "SettingsMenu", "_size": [640, 780], "_canvasGroup": ids["settings_panel"],
+                   "_rectTransform": ids["settings_panel"]}], [
+        blocker,
+        ui("Settings Back", [fill_parent(), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)]),
         ui("Settings Content", [fill_parent(40), {"type": "VerticalLayoutGroup", "_spacing": 22,
                                                   "_childAlignment": "UpperCenter",
                                                   "_childForceExpandHeight": False,
@@ -289,7 +316,7 @@ def game_canvas():
                    [call("settings", "PrivacyPolicy", "OnButtonClicked")], color=[0.25, 0.30, 0.45, 1],
                    label_size=42, term="PRIVACY_POLICY"),
             button("Reset Button", rect(size=(560, 100)), "Reset progress",
-                   [call("save", "SaveManager", "ResetSave"), call("button_audio", "AudioSource", "Play")],
+                   [call("settings", "ResetProgress", "Ask"), call("button_audio", "AudioSource", "Play")],
                    color=[0.55, 0.25, 0.30, 1], label_size=42, term="RESET_PROGRESS"),
             button("Restart Button", rect(size=(560, 100)), "Restart",
                    [call("settings", "RestartGame", "RestartGameClicked"), call("settings_panel", "SettingsMenu", "Disable")],
@@ -297,9 +324,28 @@ def game_canvas():
         ]),
     ], active=False)
 
+
+def reset_confirm():
+    # Above the settings panel; its shade takes every touch while it asks.
+    return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
+        ui("Reset Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
+        ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
+            ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
+               + text("Reset progress?", 64, WHITE, True, term="RESET_PROGRESS_CONFIRM")),
+            button("Reset Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-190, 60), size=(330, 140)), "Yes",
+                   [call("settings", "ResetProgress", "Confirm"), call("button_audio", "AudioSource", "Play")],
+                   color=RED, label_size=58, term="YES"),
+            button("Reset No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(190, 60), size=(330, 140)), "No",
+                   [call("settings", "ResetProgress", "Cancel"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO"),
+        ]),
+    ], active=False)
+
+
+def win_screen():
     # The controllers sit beside the panels they show: a panel that switches
     # itself off could not switch itself on again.
-    win_group = keyed("win_group", "Win Group", [fill_parent()], [
+    return keyed("win_group", "Win Group", [fill_parent()], [
         keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"}], [
             ui("Win Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.35])]),
             ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
@@ -319,7 +365,9 @@ def game_canvas():
                            "_buttonCanvasGroup": ids["win_buttons"]}]),
     ], active=False)
 
-    lose_group = keyed("lose_group", "Lose Group", [fill_parent()], [
+
+def lose_screen():
+    return keyed("lose_group", "Lose Group", [fill_parent()], [
         keyed("lose_panel", "Lose Panel", [fill_parent(), {"type": "CanvasGroup"}], [
             ui("Lose Shade", [fill_parent(), image([0.10, 0.04, 0.06, 0.40])]),
             ui("Lose Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
@@ -346,19 +394,35 @@ def game_canvas():
         ]),
         keyed("lose_controller", "Lose Screen",
               [{"type": "LevelFailController", "_myCanvasGroup": ids["lose_panel"], "_retryGroup": ids["retry_group"],
-                "_continueGroup": ids["continue_group"], "_timerRetry": ids["retry_timer"]}]),
+                "_continueGroup": ids["continue_group"], "_timerRetry": ids["retry_timer"],
+                "_noVideoMessage": ids["no_video"]}]),
     ], active=False)
 
+
+def no_video_message():
+    # Outside the lose group, so it stays up if the screen changes under it.
+    return keyed("no_video", "No Video Message",
+                 [rect((0.5, 0.5), pos=(0, -330), size=(860, 150)), image([0.06, 0.08, 0.14, 0.92], ROUNDED, sliced=True),
+                  {"type": "CanvasGroup", "_blocksRaycasts": False},
+                  {"type": "TimedMessage", "_group": ids["no_video"], "_duration": 2}], [
+        ui("No Video Text", [fill_parent(20)] + text("No video available right now", 46, WHITE, True, term="NO_VIDEO")),
+    ], active=False)
+
+
+def transition_cover():
     # The cover is three screens wide so every slide position hides the view.
-    cover = keyed("cover", "Transition Cover", [rect((1, 1), pivot=(0, 0.5), size=(3400, 4200)),
-                                                 image([0, 0, 0, 0], target=True)], [
+    return keyed("cover", "Transition Cover", [rect((1, 1), pivot=(0, 0.5), size=(3400, 4200)),
+                                                image([0, 0, 0, 0], target=True)], [
         keyed("cover_win", "Cover Win", [fill_parent(), image(WHITE, "assets/textures/transition_win.png")]),
         keyed("cover_lose", "Cover Lose", [fill_parent(), image(WHITE, "assets/textures/transition_lose.png")]),
         ui("Cover Mark", [rect((0.5, 0.5), pos=(0, 0), size=(260, 260)), image([1, 1, 1, 0.9], "assets/textures/logo.png")]),
     ])
 
-    debug_panel = keyed("debug_panel", "Debug Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 260), size=(900, 190)),
-                                                       image(PANEL, ROUNDED, sliced=True, target=True)], [
+
+def debug_panel():
+    # Shown by the right mouse button, and only with `quellix play --debug`.
+    return keyed("debug_panel", "Debug Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 260), size=(900, 190)),
+                                                image(PANEL, ROUNDED, sliced=True, target=True)], [
         keyed("debug_input", "Level Index", [rect((0, 0.5), pivot=(0, 0.5), pos=(25, 0), size=(200, 120)),
                                             image([0.06, 0.08, 0.14, 1], ROUNDED, sliced=True, target=True),
                                             {"type": "InputField", "_contentType": "IntegerNumber",
@@ -372,10 +436,6 @@ def game_canvas():
         button("Debug Next", rect((0, 0.5), pivot=(0, 0.5), pos=(675, 0), size=(190, 120)), ">",
                [call("debug", "DebugController", "LoadNextLevel")], color=[0.25, 0.30, 0.45, 1], label_size=60),
     ], active=False)
-
-    return ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
-                                             "_matchWidthOrHeight": 0.5}],
-              [top_bar, settings_button, refresh, settings_panel, win_group, lose_group, debug_panel, cover])
 
 
 if __name__ == "__main__":

@@ -21,7 +21,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${QUELLIX_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${QUELLIX_CMAKE_ARGS:-} >/dev/null
+# The build preset (Debug, Release, Master) decides the toolkit's compile-time symbols.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" ${QUELLIX_CMAKE_ARGS:-} >/dev/null
 # ccache shares objects between build folders (sanitizer builds, work trees).
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --build "$BUILD_DIR" --parallel "${QUELLIX_JOBS:-$(nproc)}"

@@ -1,7 +1,9 @@
 #pragma once
 // SplashController: the boot scene's logo. It grows and fades in the logo,
 // loads the game scene (build index 1) beside the boot scene, fades the logo
-// out and unloads the boot scene (build index 0), itself included.
+// out and unloads the boot scene (build index 0), itself included. Once the
+// game scene is loaded it is the active scene, and the boot screen
+// (_parentGroup) turns transparent as soon as the game's cover is over it.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
@@ -21,8 +23,9 @@ public:
 
 private:
     platform::Routine Sequence();
+    platform::Routine HideBehindCover();
 
     platform::Ref<platform::Transform> _logoParentTransform;
     platform::Ref<platform::CanvasGroup> _logoParentGroup;
-    platform::Ref<platform::CanvasGroup> _parentGroup;  // read by nothing
+    platform::Ref<platform::CanvasGroup> _parentGroup;  // the whole boot screen
 };

@@ -1,12 +1,17 @@
 #include "game/boot/transition_controller.h"
 
+#include "platform/app/app.h"
 #include "platform/input/input.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
 
-void TransitionController::Awake() { Instance = this; }
+void TransitionController::Awake() {
+    Instance = this;
+    // The keys leave the cover wherever they put it: a tester's aid, never a player's.
+    _debug = _debug || platform::App::Options().debug;
+}
 
 platform::Routine TransitionController::SetTransitionVisible(bool visible, bool win) {
     _winBackgroundImage->SetEnabled(win);
@@ -19,7 +24,11 @@ platform::Routine TransitionController::SetTransitionVisible(bool visible, bool 
     cover.SetAnchorMax({1.0f, 1.0f});
     platform::DoAnchorMax(cover, {0.0f, 0.0f}, _inOutDuration);
     platform::DoAnchorMin(cover, {0.0f, 0.0f}, _inOutDuration);
-    co_await platform::WaitSeconds(_inOutDuration + kSettleTime);
+    const int slide = ++_slides;
+    _covering = false;
+    co_await platform::WaitSeconds(_inOutDuration);
+    if (slide == _slides) _covering = visible;  // a later slide decides instead
+    co_await platform::WaitSeconds(kSettleTime);
 }
 
 void TransitionController::Update() {

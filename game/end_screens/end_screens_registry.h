@@ -1,3 +1,3 @@
 #pragma once
-// Registers LevelWinController and LevelFailController (scene-callable OnRetryClicked).
+// Registers LevelWinController, LevelFailController (scene-callable OnRetryClicked) and TimedMessage (Show).
 void RegisterEndScreens();

@@ -1,6 +1,7 @@
 #include "game/end_screens/level_fail_controller.h"
 
 #include "game/ads/ads_manager.h"
+#include "game/end_screens/timed_message.h"
 #include "game/level_flow/level_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/field_visitor.h"
@@ -57,8 +58,15 @@ platform::Routine LevelFailController::ContinueCoroutine() {
 }
 
 void LevelFailController::OnRetryClicked() {
-    AdsManager::Instance->ShowRewardedVideo([](platform::ShowResult result) {
-        if (result == platform::ShowResult::Finished) LevelController::Instance->AddOneShot();
+    // The result may come after this screen is gone.
+    Ref<TimedMessage> noVideo = _noVideoMessage;
+    AdsManager::Instance->ShowRewardedVideo([noVideo](platform::ShowResult result) {
+        if (result == platform::ShowResult::Finished) {
+            LevelController::Instance->AddOneShot();
+        } else if (result == platform::ShowResult::Failed) {
+            // A video that never came needs a word; a skipped one was the player's choice.
+            if (TimedMessage* message = noVideo.GetOrNull()) message->Show();
+        }
     });
 }
 
@@ -79,4 +87,5 @@ void LevelFailController::VisitFields(platform::FieldVisitor& v) {
     v("_timerRetry", _timerRetry);
     v("_timerRetryDuration", _timerRetryDuration);
     v("_showContinueAfterDuration", _showContinueAfterDuration);
+    v("_noVideoMessage", _noVideoMessage);
 }

@@ -6,12 +6,15 @@
 // _showContinueAfterDuration. A blocked level shows the continue group at
 // once and no retry. Groups are usable only while they are shown.
 // Scene fields: _myCanvasGroup, _retryGroup, _continueGroup, _timerRetry
-// (a filled image), _timerRetryDuration, _showContinueAfterDuration.
+// (a filled image), _timerRetryDuration, _showContinueAfterDuration,
+// _noVideoMessage (shown when no rewarded video could be played).
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+
+class TimedMessage;
 
 class LevelFailController : public platform::Component {
 public:
@@ -35,6 +38,7 @@ public:
     platform::Ref<platform::Image> _timerRetry;
     float _timerRetryDuration = 10.0f;
     float _showContinueAfterDuration = 3.0f;
+    platform::Ref<TimedMessage> _noVideoMessage;
 
 private:
     void ShowContinueGroup();

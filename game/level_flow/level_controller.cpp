@@ -54,16 +54,31 @@ void LevelController::Start() {
 
 Routine LevelController::StartSequence() {
     SaveManager::LoadLevel();
+    if (_currentLevel < 0) {
+        Log::Warning("LevelController: the saved level " + std::to_string(_currentLevel) +
+                     " is not a level index; starting at the first level");
+        _currentLevel = 0;
+    }
     if (!StartLoad(_currentLevel, true)) co_return;
     co_await _loadLevelCoroutine;
 }
 
+int LevelController::SceneSlot(int index) const {
+    // Past the end the levels come round again, so an old save or the last
+    // level's Next always has a scene to play; the index itself keeps counting.
+    return index % static_cast<int>(_levelsScenes.size());
+}
+
 bool LevelController::StartLoad(int index, bool previousLevelWin) {
+    // Tested before anything is stopped: a refused load leaves the level as it plays.
+    if (index < 0 || _levelsScenes.empty()) {
+        Log::Info("LevelController: there is no level " + std::to_string(index) + " to load; ignored");
+        return false;
+    }
     // Two loads side by side would both load the next scene and leave a copy
-    // behind that is never unloaded: a request during a load is refused.
-    if (_loadLevelCoroutine) {
-        Log::Info("LevelController: a level is loading already; load of level " + std::to_string(index) +
-                  " ignored");
+    // behind; a load under a one-more-shot would end the level twice.
+    if (IsBusy()) {
+        Log::Info("LevelController: " + BusyWith() + "; load of level " + std::to_string(index) + " ignored");
         return false;
     }
     _loadLevelCoroutine = StartRoutine(LoadLevelCoroutine(index, previousLevelWin));
@@ -75,14 +90,32 @@ void LevelController::LoadLevel(int index, bool previousLevelWin) { StartLoad(in
 void LevelController::NextLevel() { StartLoad(_currentLevel + 1, true); }
 
 void LevelController::ReloadLevel() {
-    if (!StartLoad(_currentLevel, false)) return;
+    // Refused under a load or a one-more-shot: that one ends the level already.
+    if (!StartLoad(_currentLevel, false) && IsBusy()) return;
     RaiseLevelEnd(false);
     SendAnalytics("ReloadLevel", _currentLevel);
 }
 
 void LevelController::AddOneShot() {
-    StartRoutine(AddOneShotCoroutine());
+    if (IsBusy()) {
+        Log::Info("LevelController: " + BusyWith() + "; one more shot ignored");
+        return;
+    }
+    _oneShotCoroutine = StartRoutine(AddOneShotCoroutine());
     SendAnalytics("WatchAdd", _currentLevel);
+}
+
+bool LevelController::StartOver() {
+    if (IsBusy()) {
+        Log::Info("LevelController: " + BusyWith() + "; starting over ignored");
+        return false;
+    }
+    _maxLevel = 0;
+    return StartLoad(0, true);
+}
+
+std::string LevelController::BusyWith() const {
+    return IsLoading() ? "a level is loading already" : "a one-more-shot is starting already";
 }
 
 void LevelController::UpdateLevelScenes() {
@@ -104,15 +137,13 @@ void LevelController::RaiseLevelEnd(bool win) {
 
 Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
-    // Past the end, and below the start (the debug panel's "previous" at level 0): nothing to load.
-    if (index < 0 || index >= static_cast<int>(_levelsScenes.size())) co_return;
 
     IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
     co_await TransitionController::Instance->SetTransitionVisible(true, previousLevelWin);
 
     if (_currentLevel != -1 && _levelSceneLoaded) {
-        if (_currentLevel >= 0 && _currentLevel < static_cast<int>(_levelsScenes.size())) {
-            auto path = _levelsScenes[_currentLevel]._sceneField.SceneAssetPath();
+        if (_currentLevel >= 0) {
+            auto path = _levelsScenes[SceneSlot(_currentLevel)]._sceneField.SceneAssetPath();
             if (auto op = SceneManager::UnloadSceneAsync(SceneManager::GetSceneByPath(path))) co_await op;
         }
         _levelSceneLoaded = false;
@@ -129,7 +160,7 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
         p.Clear(true);
     });
 
-    if (auto op = SceneManager::LoadSceneAsync(_levelsScenes[index]._index)) co_await op;
+    if (auto op = SceneManager::LoadSceneAsync(_levelsScenes[SceneSlot(index)]._index)) co_await op;
 
     _levelSceneLoaded = true;
     IfSet(_currentLevelLabel, "_currentLevelLabel", [&](auto& t) { t.SetText(std::to_string(_currentLevel + 1)); });
@@ -194,6 +225,8 @@ Routine LevelController::CheckLevelEndCoroutine() {
 }
 
 Routine LevelController::AddOneShotCoroutine() {
+    // One check at a time: a second one-more-shot replaces the first one's check.
+    if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
     co_await TransitionController::Instance->SetTransitionVisible(true, true);
     IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(false); });
     IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(false); });
@@ -238,6 +271,7 @@ void LevelController::DumpState(nlohmann::json& out) const {
     out["levelSceneLoaded"] = _levelSceneLoaded;
     out["levelBlocked"] = _levelBlocked;
     out["loading"] = IsLoading();
+    out["oneMoreShot"] = static_cast<bool>(_oneShotCoroutine);
     out["checking"] = static_cast<bool>(_currentLevelCoroutine);
     out["levelEntities"] = _levelEntities ? nlohmann::json(_levelEntities->size()) : nlohmann::json(nullptr);
 }

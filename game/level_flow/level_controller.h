@@ -6,11 +6,16 @@
 // the level is won (every object valid) or lost (an object that had to stay
 // fell, or everything came to rest short of the goal).
 //
+// Past the last level the list comes round again: level index n plays the
+// scene of entry n % count, while labels, saves and analytics keep n itself.
+// While a load or a one-more-shot is starting, other requests are refused.
+//
 // Every level end is announced through _onLevelEnd (true for a win, false for
 // a loss or a reload) and on the events stream as "level_end".
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/level_flow/level_pack.h"
@@ -46,8 +51,12 @@ public:
     void AddOneShot();
     // Rebuilds _levelsScenes from _levelPacks, pack after pack (authoring).
     void UpdateLevelScenes();
+    // Back to level 0 with the highest level forgotten (after a progress reset).
+    bool StartOver();
     // True while a level load is running.
     bool IsLoading() const { return static_cast<bool>(_loadLevelCoroutine); }
+    // True while a load or a one-more-shot is on its way (the screen is or gets covered).
+    bool IsBusy() const { return IsLoading() || static_cast<bool>(_oneShotCoroutine); }
 
     void Awake() override;
     void Start() override;
@@ -79,7 +88,11 @@ public:
     int32_t _maxLevel = 0;
 
 private:
-    // Starts a load unless one is running already (then logs and returns false).
+    // The entry of _levelsScenes that level `index` plays (index >= 0, list not empty).
+    int SceneSlot(int index) const;
+    // What keeps the controller busy, for the log.
+    std::string BusyWith() const;
+    // Starts a load unless the index is negative or the controller is busy (then logs and returns false).
     bool StartLoad(int index, bool previousLevelWin);
     platform::Routine StartSequence();
     platform::Routine LoadLevelCoroutine(int index, bool previousLevelWin);
@@ -90,4 +103,5 @@ private:
     void CheckLevelEntries() const;
 
     platform::RoutineHandle _loadLevelCoroutine;
+    platform::RoutineHandle _oneShotCoroutine;  // cover, reset, uncover; its check runs as the current one
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/level_flow/level_controller.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/field_visitor.h"
@@ -17,7 +18,10 @@ std::optional<int> DebugController::ParseLevelIndex(std::string_view text) {
     return value;
 }
 
+void DebugController::Awake() { _debug = _debug || platform::App::Options().debug; }
+
 void DebugController::Update() {
+    if (!_debug) return;
     if (!platform::Input::GetMouseButtonDown(platform::MouseButton::Right)) return;
     _debugUI->SetActive(!_debugUI->ActiveSelf());
     _input->SetText(std::to_string(LevelController::Instance->_currentLevel));
@@ -43,4 +47,5 @@ void DebugController::LoadPreviousLevel() {
 void DebugController::VisitFields(platform::FieldVisitor& v) {
     v("_debugUI", _debugUI);
     v("_input", _input);
+    v("_debug", _debug);
 }

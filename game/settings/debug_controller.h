@@ -1,7 +1,8 @@
 #pragma once
 // DebugController: level navigation for testing. The secondary mouse button
 // shows or hides _debugUI and puts the current level index (0-based) in _input;
-// its buttons load the typed level, the next or the previous one.
+// its buttons load the typed level, the next or the previous one. Players never
+// see it: it works only with _debug (from the scene, or `quellix play --debug`).
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,7 @@ public:
     void LoadNextLevel();
     void LoadPreviousLevel();
 
+    void Awake() override;
     void Update() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
@@ -29,4 +31,5 @@ public:
 private:
     platform::Ref<platform::GameObject> _debugUI;
     platform::Ref<platform::InputField> _input;
+    bool _debug = false;
 };

@@ -4,7 +4,9 @@
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/image.h"
 
-void ScreenShakeSettings::Start() {
+void ScreenShakeSettings::Start() { LoadFromStore(); }
+
+void ScreenShakeSettings::LoadFromStore() {
     ENABLED = SaveManager::LoadShake();
     RefreshEnabled();
 }

@@ -2,6 +2,7 @@
 
 #include "game/settings/debug_controller.h"
 #include "game/settings/privacy_policy.h"
+#include "game/settings/reset_progress.h"
 #include "game/settings/screen_shake_settings.h"
 #include "game/settings/settings_menu.h"
 #include "game/settings/vibration_settings.h"
@@ -20,6 +21,10 @@ void RegisterSettings() {
         .Operation("Disable", &SettingsMenu::Disable);
     ComponentRegistry::Register<PrivacyPolicy>("PrivacyPolicy")
         .Operation("OnButtonClicked", &PrivacyPolicy::OnButtonClicked);
+    ComponentRegistry::Register<ResetProgress>("ResetProgress")
+        .Operation("Ask", &ResetProgress::Ask)
+        .Operation("Confirm", &ResetProgress::Confirm)
+        .Operation("Cancel", &ResetProgress::Cancel);
     ComponentRegistry::Register<DebugController>("DebugController")
         .Operation("LoadLevel", &DebugController::LoadLevel)
         .Operation("LoadNextLevel", &DebugController::LoadNextLevel)

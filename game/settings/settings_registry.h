@@ -1,3 +1,3 @@
 #pragma once
-// Registers VibrationSettings, ScreenShakeSettings, SettingsMenu, PrivacyPolicy and DebugController.
+// Registers VibrationSettings, ScreenShakeSettings, SettingsMenu, PrivacyPolicy, ResetProgress and DebugController.
 void RegisterSettings();

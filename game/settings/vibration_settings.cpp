@@ -4,7 +4,9 @@
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/image.h"
 
-void VibrationSettings::Start() {
+void VibrationSettings::Start() { LoadFromStore(); }
+
+void VibrationSettings::LoadFromStore() {
     ENABLED = SaveManager::LoadVibrations();
     RefreshEnabled();
 }

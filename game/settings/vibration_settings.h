@@ -17,6 +17,8 @@ public:
     void Toggle();
     // Shows the tick exactly when ENABLED is true.
     void RefreshEnabled();
+    // ENABLED from the store, then the tick (before the first frame, and after a reset).
+    void LoadFromStore();
 
     void Start() override;
     void VisitFields(platform::FieldVisitor& v) override;

@@ -25,6 +25,10 @@ std::vector<App::StartupHook>& Hooks() {
     static std::vector<App::StartupHook> h;
     return h;
 }
+std::vector<App::RunFileHandler>& RunFileHandlers() {
+    static std::vector<App::RunFileHandler> h;
+    return h;
+}
 std::map<std::string, App::CommandHandler>& Commands() {
     static std::map<std::string, App::CommandHandler> c;
     return c;
@@ -42,6 +46,7 @@ bool WriteDump(const std::string& path) {
 }  // namespace
 
 void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+void App::AddRunFileHandler(RunFileHandler handler) { RunFileHandlers().push_back(std::move(handler)); }
 void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
 const AppOptions& App::Options() { return g_options; }
 Backend* App::CurrentBackend() { return g_backend; }
@@ -84,7 +89,17 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
 
     SceneManager::LoadBuildList();
     if (o.command == "run") {
-        if (!SceneManager::LoadSceneNow(o.scene)) return 1;
+        RunFile started = RunFile::NotMine;
+        for (auto& handler : RunFileHandlers()) {
+            std::string runError;
+            started = handler(o.scene, runError);
+            if (started == RunFile::Failed) {
+                std::fprintf(stderr, "quellix: %s\n", runError.c_str());
+                return 1;
+            }
+            if (started == RunFile::Started) break;
+        }
+        if (started == RunFile::NotMine && !SceneManager::LoadSceneNow(o.scene)) return 1;
     } else {  // play: the boot scene
         if (SceneManager::BuildList().empty()) {
             std::fprintf(stderr, "quellix: the build list (assets/build.json) names no scenes\n");

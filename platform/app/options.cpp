@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "quellix_build_preset.h"  // generated: the build preset and its symbols
+
 namespace platform {
 
 const char* UsageText() {
@@ -11,6 +13,7 @@ const char* UsageText() {
            "Commands:\n"
            "  play                    play the game from the boot scene\n"
            "  run SCENE_FILE          load any scene file and run it\n"
+           "  run GROUP_FILE          load a scene group (\"type\": \"SceneData\") in phases\n"
            "  notifications           list the scheduled reminders\n"
            "\n"
            "Options:\n"
@@ -30,6 +33,13 @@ const char* UsageText() {
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
            "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
+}
+
+
+std::string VersionText() {
+    std::string symbols = QUELLIX_DEFINED_SYMBOLS;
+    return std::string("quellix ") + QUELLIX_VERSION + "\npreset: " + QUELLIX_BUILD_PRESET_NAME +
+           "\nsymbols: " + (symbols.empty() ? "(none)" : symbols) + "\n";
 }
 
 namespace {
@@ -58,6 +68,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
         value = args[++i];
         return true;
     };
+    // Two different modes on one command line are a mistake, not a choice of the last one.
+    std::string modeGiven;
+    auto mode = [&](const std::string& flag, BackendKind kind) {
+        if (!modeGiven.empty() && modeGiven != flag) {
+            message = modeGiven + " and " + flag + " cannot be combined: choose one of --headless, --offscreen and --window";
+            return false;
+        }
+        modeGiven = flag;
+        o.backend = kind, o.backendGiven = true;
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -65,14 +86,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             message = UsageText();
             return ParseResult::Exit;
         } else if (a == "--version") {
-            message = std::string("quellix ") + QUELLIX_VERSION + "\n";
+            message = VersionText();
             return ParseResult::Exit;
         } else if (a == "--headless") {
-            o.backend = BackendKind::Headless, o.backendGiven = true;
+            if (!mode(a, BackendKind::Headless)) return ParseResult::Error;
         } else if (a == "--offscreen") {
-            o.backend = BackendKind::Offscreen, o.backendGiven = true;
+            if (!mode(a, BackendKind::Offscreen)) return ParseResult::Error;
         } else if (a == "--window") {
-            o.backend = BackendKind::Window, o.backendGiven = true;
+            if (!mode(a, BackendKind::Window)) return ParseResult::Error;
             if (i + 1 < args.size() && args[i + 1].find('x') != std::string::npos && args[i + 1].rfind("--", 0) != 0) {
                 std::string size = args[++i];
                 size_t x = size.find('x');

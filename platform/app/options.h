@@ -34,5 +34,7 @@ enum class ParseResult { Ok, Exit, Error };
 // Parses argv; on Exit (help, version) `message` is what to print, on Error the reason.
 ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& message);
 const char* UsageText();
+// "quellix VERSION", the build preset and the compile-time symbols it defines.
+std::string VersionText();
 
 }  // namespace platform

@@ -83,6 +83,7 @@ void AudioSource::VisitFields(FieldVisitor& v) {
 
 void AudioSource::DumpState(nlohmann::json& out) const {
     out["playing"] = IsPlaying();
+    if (_voice.IsPaused()) out["paused"] = true;
     out["clipLoaded"] = static_cast<bool>(_voice.Clip());
 }
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/audio/audio_internal.h"
+#include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 
 namespace platform {
 namespace {
 enum class State { Closed, Open, Silent };
 State g_state = State::Closed;
+bool g_paused = false;
 std::vector<std::uint64_t> g_owners;  // ticket of the sound last started on each channel
 std::uint64_t g_nextTicket = 1;
 constexpr int kInitialChannels = 32;
@@ -40,11 +42,24 @@ void AudioSystem::Shutdown() {
     }
     g_owners.clear();
     g_state = State::Closed;
+    g_paused = false;
 }
 
 bool AudioSystem::IsSilent() { return g_state == State::Silent; }
 
 int AudioSystem::ChannelCount() { return static_cast<int>(g_owners.size()); }
+
+void AudioSystem::SetPaused(bool paused) {
+    if (g_paused == paused) return;
+    g_paused = paused;
+    if (g_state == State::Open) {
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+    EventStream::Emit("sounds_paused", {{"paused", paused}});
+}
+
+bool AudioSystem::IsPaused() { return g_paused; }
 
 namespace audio_detail {
 
@@ -59,6 +74,7 @@ int PlayOnFreeChannel(Mix_Chunk* chunk, bool loop, std::uint64_t* ticket) {
         Log::Warning(std::string("A sound could not be started: ") + Mix_GetError());
         return -1;
     }
+    if (g_paused) Mix_Pause(channel);
     *ticket = g_nextTicket++;
     g_owners[static_cast<size_t>(channel)] = *ticket;
     return channel;

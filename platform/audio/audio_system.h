@@ -14,6 +14,10 @@ public:
     static bool IsSilent();
     // Mixer channel count, raised on demand when every channel is busy.
     static int ChannelCount();
+    // Holds every sound where it is (an ad on screen, the app in the background);
+    // sounds started meanwhile wait too. Emits "sounds_paused" {"paused"} on a change.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
 };
 
 }  // namespace platform

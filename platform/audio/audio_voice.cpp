@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 
@@ -49,5 +50,7 @@ bool AudioVoice::IsPlaying() const {
     if (_silentLoop) return true;
     return audio_detail::OwnsChannel(_channel, _ticket) && Mix_Playing(_channel) != 0;
 }
+
+bool AudioVoice::IsPaused() const { return AudioSystem::IsPaused() && IsPlaying(); }
 
 }  // namespace platform

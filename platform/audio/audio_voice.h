@@ -27,6 +27,8 @@ public:
     void Stop();
     // True while its sound is heard (when silent: true for a looping sound until Stop).
     bool IsPlaying() const;
+    // True while its sound is held by AudioSystem::SetPaused.
+    bool IsPaused() const;
 
 private:
     std::shared_ptr<AudioClip> _clip;

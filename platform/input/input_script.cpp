@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app_focus.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
 
@@ -60,7 +61,7 @@ bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) 
     if (root.is_discarded()) return fail("not valid JSON");
     if (!root.is_array()) return fail("must be a JSON array of actions");
 
-    static const char* const kKinds[] = {"tap", "drag", "key", "mouse", "press"};
+    static const char* const kKinds[] = {"tap", "drag", "key", "mouse", "press", "app"};
     std::vector<Action> actions;
     for (size_t i = 0; i < root.size(); ++i) {
         const json& e = root[i];
@@ -78,7 +79,7 @@ bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) 
             kind = kKinds[k];
             a.kind = static_cast<Kind>(k);
         }
-        if (!kind) return fail(where + " has no action: give one of \"tap\", \"drag\", \"key\", \"mouse\", \"press\"");
+        if (!kind) return fail(where + " has no action: give one of \"tap\", \"drag\", \"key\", \"mouse\", \"press\", \"app\"");
         for (auto& [key, value] : e.items()) {
             bool known = key == "at" || key == kind || (key == "duration" && a.kind == Kind::Drag) ||
                          (key == "position" && a.kind == Kind::Mouse);
@@ -115,6 +116,13 @@ bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) 
                 if (!v.is_string() || v.get<std::string>().empty()) return fail(where + ": \"press\" needs an object name");
                 a.name = v.get<std::string>();
                 break;
+            case Kind::App: {
+                std::string event = v.is_string() ? v.get<std::string>() : "";
+                if (event != "focus_lost" && event != "focus_gained" && event != "background" && event != "foreground")
+                    return fail(where + ": \"app\" must be \"focus_lost\", \"focus_gained\", \"background\" or \"foreground\"");
+                a.name = event;
+                break;
+            }
         }
         actions.push_back(std::move(a));
     }
@@ -153,6 +161,11 @@ void InputScript::Start(Action& a) {
         case Kind::Mouse:
             a.pixels = ToPixels(a.from);
             Input::FeedMouseButton(a.button, true, a.pixels.x, a.pixels.y);
+            return;
+        case Kind::App:
+            if (a.name == "focus_lost" || a.name == "focus_gained") AppFocus::SetFocused(a.name == "focus_gained");
+            else AppFocus::SetInBackground(a.name == "background");
+            a.phase = Phase::Done;
             return;
     }
 }

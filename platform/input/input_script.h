@@ -6,6 +6,7 @@
 //   "key": "S"                                    down, up on the next frame
 //   "mouse": "left" | "right" | "middle"          optional "position": [x, y] (default centre)
 //   "press": "ObjectName"                         a tap at the centre of a named interface object
+//   "app": "focus_lost" | "focus_gained" | "background" | "foreground"   the window's attention
 // Coordinates are fractions of the screen, (0, 0) bottom-left.
 #include <functional>
 #include <string>
@@ -44,7 +45,7 @@ public:
     static void SetObjectResolver(ObjectResolver resolver);
 
 private:
-    enum class Kind { Tap, Drag, Key, Mouse, Press };
+    enum class Kind { Tap, Drag, Key, Mouse, Press, App };
     enum class Phase { Waiting, Moving, Releasing, Done };
     struct Action {
         Kind kind = Kind::Tap;

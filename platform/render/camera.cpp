@@ -6,6 +6,8 @@
 #include "platform/render/camera_noise.h"
 #include "platform/render/render_codecs.h"
 #include "platform/render/render_system.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 
 namespace platform {
 
@@ -24,12 +26,19 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(Live(), this); }
 
 Camera* Camera::Main() {
+    // While one scene hands over to the next both may hold a main camera: the
+    // active scene's wins, then the one enabled last (the list is in enabling order).
     const auto& list = Live();
-    for (Camera* c : list)
-        if (c->_isMain) return c;
-    for (Camera* c : list)
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
-    return list.empty() ? nullptr : list.front();
+    const Scene* active = SceneManager::GetActiveScene();
+    Camera* latest = nullptr;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Camera* c = *it;
+        if (!c->_isMain && !c->GetGameObject().CompareTag("MainCamera")) continue;
+        if (active && c->GetGameObject().GetScene() == active) return c;
+        if (!latest) latest = c;
+    }
+    if (latest) return latest;
+    return list.empty() ? nullptr : list.back();
 }
 
 std::vector<Camera*> Camera::AllCameras() {

@@ -19,8 +19,9 @@ class CameraNoise;
 
 class Camera : public Component {
 public:
-    // The camera marked _isMain, else the one tagged "MainCamera", else the first
-    // enabled camera; nullptr when no camera is enabled.
+    // Of the enabled cameras marked _isMain or tagged "MainCamera": the one in
+    // the active scene, else the one enabled last; without any, the camera
+    // enabled last; nullptr when no camera is enabled.
     static Camera* Main();
     // Enabled cameras in render order (_depth, then enabling order).
     static std::vector<Camera*> AllCameras();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/app_focus.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input_adapter.h"
 #include "platform/render/render_system.h"
@@ -39,6 +40,20 @@ bool GlBackend::PollEvents() {
             if (GlContext* gl = RenderSystem::Context()) gl->ToggleFullscreen();
         if (SdlInputAdapter::QueueEvent(&event)) continue;
         if (event.type == SDL_QUIT) open = false;
+        // A phone sends the app to the background; a desktop window loses focus or is minimised.
+        if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND)
+            AppFocus::SetInBackground(true);
+        if (event.type == SDL_APP_WILLENTERFOREGROUND || event.type == SDL_APP_DIDENTERFOREGROUND)
+            AppFocus::SetInBackground(false);
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: AppFocus::SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: AppFocus::SetFocused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED: AppFocus::SetInBackground(true); break;
+                case SDL_WINDOWEVENT_RESTORED: AppFocus::SetInBackground(false); break;
+                default: break;
+            }
+        }
     }
     return open;
 }

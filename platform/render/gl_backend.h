@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the window and offscreen back ends of the app (SDL events go to the
-// input unit; F11 toggles full screen; offscreen frames use the fixed --dt).
+// input unit; focus and background events to AppFocus; F11 toggles full
+// screen; offscreen frames use the fixed --dt).
 #include "platform/app/backend.h"
 
 namespace platform::render_detail {

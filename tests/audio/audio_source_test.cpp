@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
 #include "tests/support/engine_fixture.h"
@@ -69,4 +70,29 @@ TEST_F(AudioSourceTest, MissingClipIsNamedAndPlaysNothing) {
     for (const auto& e : Log::Entries()) warnings += e.message.find("has no clip to play") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(SoundEvents(), 0);
+}
+
+TEST_F(AudioSourceTest, PausedSoundsWaitAndSoundsStartedMeanwhileWaitToo) {
+    const std::string longWav = test::WriteSilentWav("io_source_long.wav", 2.0);
+    ASSERT_TRUE(Load(R"({"type": "AudioSource", "_clip": ")" + longWav + R"("})"));
+    auto* source = SceneManager::GetActiveScene()->RootObjects().front()->GetComponent<AudioSource>();
+    source->Play();
+    AudioSystem::SetPaused(true);
+    AudioSystem::SetPaused(true);  // no change, no event
+    nlohmann::json state;
+    source->DumpState(state);
+    EXPECT_EQ(state["paused"], true);
+    EXPECT_TRUE(source->IsPlaying()) << "held, not stopped";
+
+    source->Play();  // started under the pause: waits as well
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(SoundEvents("io_source_long"), 2);
+    AudioSystem::SetPaused(false);
+    state = nlohmann::json::object();
+    source->DumpState(state);
+    EXPECT_FALSE(state.contains("paused"));
+    std::vector<bool> changes;
+    for (const auto& e : EventStream::Captured())
+        if (e["kind"] == "sounds_paused") changes.push_back(e["paused"]);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }

@@ -43,13 +43,19 @@ bool GameSession::StartAtLevel(int level) {
     return store.Save();
 }
 
-GameEvents GameSession::Play(const std::string& scriptPath, double seconds) {
+bool GameSession::Save(const std::string& key, int value) {
+    auto db = platform::Database::Open(platform::DatabaseFile(_data.Path()));
+    platform::KeyValueStore store(*db);
+    store.SetInt(key, value);
+    return store.Save();
+}
+
+GameEvents GameSession::Run(const std::string& args) {
     GameEvents events;
 #ifdef QUELLIX_BINARY
     std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR +
                           "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY +
-                          "' play --headless --events --ads failed --data-dir '" + _data.Path() + "' --seconds " +
-                          std::to_string(seconds) + (scriptPath.empty() ? "" : " --input '" + scriptPath + "'") +
+                          "' play --headless --events --ads failed --data-dir '" + _data.Path() + "' " + args +
                           " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return events;
@@ -66,16 +72,48 @@ GameEvents GameSession::Play(const std::string& scriptPath, double seconds) {
     }
     events.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #else
-    (void)scriptPath;
-    (void)seconds;
+    (void)args;
 #endif
     return events;
 }
 
-GameEvents GameSession::PlayScript(const std::string& scriptJson, double seconds) {
+GameEvents GameSession::Play(const std::string& scriptPath, double seconds, const std::string& extraArgs) {
+    return Run("--seconds " + std::to_string(seconds) + (scriptPath.empty() ? "" : " --input '" + scriptPath + "'") +
+               " " + extraArgs);
+}
+
+GameEvents GameSession::PlayScript(const std::string& scriptJson, double seconds, const std::string& extraArgs) {
     const std::string path = _data.Path() + "/input.json";
     std::ofstream(path) << scriptJson;
-    return Play(path, seconds);
+    return Play(path, seconds, extraArgs);
+}
+
+GameEvents GameSession::PlayFrames(const std::string& scriptJson, int frames, const std::string& extraArgs) {
+    const std::string path = _data.Path() + "/input.json";
+    std::ofstream(path) << scriptJson;
+    std::remove(DumpPath().c_str());
+    return Run("--frames " + std::to_string(frames) + " --input '" + path + "' --dump '" + DumpPath() + "' " + extraArgs);
+}
+
+nlohmann::json GameSession::Dump() const {
+    std::ifstream in(DumpPath());
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& path) {
+    if (!dump.is_object() || !dump.contains("scenes")) return nullptr;
+    for (auto& scene : dump["scenes"])
+        for (auto& o : scene["objects"])
+            if (o.value("path", "") == path) return &o;
+    return nullptr;
+}
+
+const nlohmann::json* DumpComponent(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    const nlohmann::json* o = DumpObject(dump, path);
+    if (!o) return nullptr;
+    for (auto& c : (*o)["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
 }
 
 std::string LevelFixture(const std::string& name) {

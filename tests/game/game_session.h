@@ -2,7 +2,8 @@
 // The real game in a child process: `quellix play --headless --events` run in
 // the source tree, saving to a fresh data folder of its own, with scripted
 // input. Headless runs step a fixed 1/60 s frame, so a script gives the same
-// events every time. Simulated ads always fail, so no ad covers the game.
+// events every time. Simulated ads fail unless a test passes another --ads,
+// so no ad covers the game by default.
 #include <string>
 #include <vector>
 
@@ -29,15 +30,30 @@ public:
     static bool Available();
     // Saves "LEVEL" and "MAX_LEVEL" = `level`, so the next run starts at that level.
     bool StartAtLevel(int level);
+    // Saves one more key for the next run.
+    bool Save(const std::string& key, int value);
     // Runs `seconds` of game time feeding the script file `scriptPath` (an absolute path).
-    GameEvents Play(const std::string& scriptPath, double seconds);
+    // `extraArgs` go last on the command line ("--ads finished" overrides the failing ads).
+    GameEvents Play(const std::string& scriptPath, double seconds, const std::string& extraArgs = "");
     // The same with the script given as JSON text.
-    GameEvents PlayScript(const std::string& scriptJson, double seconds);
+    GameEvents PlayScript(const std::string& scriptJson, double seconds, const std::string& extraArgs = "");
+    // Runs `frames` frames of 1/60 s real time (game time stands while the game is paused),
+    // writing the world to DumpPath() at the end.
+    GameEvents PlayFrames(const std::string& scriptJson, int frames, const std::string& extraArgs = "");
+    // The world as the last PlayFrames left it (null when there is none).
+    nlohmann::json Dump() const;
+    std::string DumpPath() const { return _data.Path() + "/dump.json"; }
     const std::string& DataDir() const { return _data.Path(); }
 
 private:
+    GameEvents Run(const std::string& args);
     platform::testing::TempDir _data;
 };
+
+// The first object of a dump at a hierarchy path ("Canvas/Settings Panel"), or null.
+const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& path);
+// A component of that object by type, or null.
+const nlohmann::json* DumpComponent(const nlohmann::json& dump, const std::string& path, const std::string& type);
 
 // A file of tests/fixtures/levels/.
 std::string LevelFixture(const std::string& name);

@@ -64,19 +64,23 @@ TEST_F(LevelFlowTest, FirstStartWithAnEmptyStoreLoadsLevelZero) {
     EXPECT_EQ(CountLoaded(ScenePath("level_0")), 1);
 }
 
-TEST_F(LevelFlowTest, AStoredLevelOutsideTheListLoadsNothing) {
-    for (int stored : {3, 9, -1}) {
-        SCOPED_TRACE(stored);
+TEST_F(LevelFlowTest, AStoredLevelPastTheEndPlaysTheListRoundAgainAndANegativeOneStartsAtZero) {
+    struct Case {
+        int stored, current;
+        const char* scene;
+    } cases[] = {{3, 3, "level_0"}, {5, 5, "level_2"}, {9, 9, "level_0"}, {-1, 0, "level_0"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored);
         SceneManager::Reset();
         EventStream::ClearCaptured();
-        StartAt(stored);
-        Frames(180);
-        EXPECT_EQ(SceneManager::SceneCount(), 1) << "only the game scene";
-        EXPECT_TRUE(Events("sound").empty()) << "no transition started";
-        EXPECT_TRUE(Events("store_save").empty());
-        EXPECT_EQ(Controller()._currentLevel, stored);
-        EXPECT_FALSE(Controller().IsLoading());
+        StartAt(c.stored, c.stored);
+        ASSERT_TRUE(RunUntilPlaying());
+        EXPECT_EQ(CountLoaded(ScenePath(c.scene)), 1);
+        EXPECT_EQ(Controller()._currentLevel, c.current) << "the index keeps counting";
+        EXPECT_EQ(Label("Canvas/Current Level"), std::to_string(c.current + 1));
+        EXPECT_EQ(Store().GetInt("LEVEL", -1), c.current);
     }
+    EXPECT_TRUE(Log::Contains("is not a level index"));
 }
 
 TEST_F(LevelFlowTest, ALevelValidAtOnceIsWonSixFramesAfterTheUncovering) {
@@ -203,16 +207,46 @@ TEST_F(LevelFlowTest, OneMoreShotReplaysTheLevelAsItLiesAndItsCheckIsStoppedByTh
     EXPECT_FALSE(RoutineScheduler::IsRunning(oneShotCheck));
 }
 
-TEST_F(LevelFlowTest, ANegativeLevelStopsTheCheckAndLoadsNothing) {
+TEST_F(LevelFlowTest, OneMoreShotsAndLoadsRefuseEachOtherSoALevelEndsOnce) {
+    StartAt(2);
+    ASSERT_TRUE(RunUntilHandedOver());
+    MoveTo("Main Camera/Ball", {0, 0, 60});
+    ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }));
+    EventStream::ClearCaptured();
+
+    Controller().AddOneShot();
+    Controller().AddOneShot();    // a second video's reward while the first cover comes in
+    Frames(6);
+    Controller().ReloadLevel();   // Try again under the cover
+    Controller().LoadLevel(0, true);
+    EXPECT_EQ(Analytics("WatchAdd").size(), 1u);
+    EXPECT_TRUE(Analytics("ReloadLevel").empty());
+    EXPECT_TRUE(Events("level_end").empty());
+    ASSERT_TRUE(RunUntilPlaying(240));
+    RoutineHandle first = Controller()._currentLevelCoroutine;
+    Controller().AddOneShot();  // another reward comes while the one more shot is checked
+    EXPECT_FALSE(RoutineScheduler::IsRunning(first)) << "one check at a time";
+    ASSERT_TRUE(RunUntil([] { return !Controller().IsBusy(); }, 240));
+    MoveTo("Main Camera/Ball", {0, 0, 60});  // that shot goes astray
+    ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }, 600));
+    Frames(120);
+    EXPECT_EQ(Events("level_end").size(), 1u);
+    EXPECT_EQ(Analytics("LevelLose").size(), 1u);
+    EXPECT_EQ(CountLoaded(ScenePath("level_2")), 1);
+}
+
+TEST_F(LevelFlowTest, ANegativeLevelIsRefusedAndTheRunningCheckGoesOn) {
     LoadGame();
     ASSERT_TRUE(RunUntilPlaying());
     EventStream::ClearCaptured();
+    RoutineHandle check = Controller()._currentLevelCoroutine;
     Controller().LoadLevel(-1, true);
     Frames(120);
-    EXPECT_FALSE(Playing());
+    EXPECT_TRUE(RoutineScheduler::IsRunning(check)) << "the level can still end";
     EXPECT_EQ(Controller()._currentLevel, 0);
     EXPECT_TRUE(Events("sound").empty());
     EXPECT_EQ(CountLoaded(ScenePath("level_0")), 1);
+    EXPECT_TRUE(Log::Contains("no level -1"));
 }
 
 TEST_F(LevelFlowTest, LevelPacksAreReadByPathAndJoinedInOrder) {

@@ -1,0 +1,331 @@
+// The real game as a player meets it: `quellix play --headless` with scripted
+// taps, presses, keys and window events, read back from the events stream and
+// the world dump. Level 0 is lost by a tap at (0.5, 0.27) at 4 s (the lose
+// screen comes at about 6.7 s) and won by one at (0.5, 0.478).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+
+#include "tests/game/game_session.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kLoseTap = R"({"at": 4.0, "tap": [0.5, 0.27]})";
+constexpr const char* kWinTap = R"({"at": 4.0, "tap": [0.5, 0.478]})";
+
+std::string Script(std::initializer_list<std::string> entries) {
+    std::string out = "[";
+    for (const std::string& e : entries) out += (out.size() > 1 ? ", " : "") + e;
+    return out + "]";
+}
+std::string At(double t, const std::string& action) { return "{\"at\": " + std::to_string(t) + ", " + action + "}"; }
+std::string Press(double t, const std::string& name) { return At(t, "\"press\": \"" + name + "\""); }
+
+std::vector<json> OfKind(const test::GameEvents& events, const std::string& kind,
+                         const std::function<bool(const json&)>& also = nullptr) {
+    std::vector<json> out;
+    for (auto& e : events.all)
+        if (e.value("kind", "") == kind && (!also || also(e))) out.push_back(e);
+    return out;
+}
+std::vector<json> Sounds(const test::GameEvents& events, const std::string& clip) {
+    return OfKind(events, "sound", [&](const json& e) { return e.value("clip", "") == clip; });
+}
+std::vector<std::string> LoadedScenes(const test::GameEvents& events) {
+    std::vector<std::string> out;
+    for (auto& e : OfKind(events, "scene_loaded"))
+        out.push_back(std::filesystem::path(e.value("path", "")).stem().string());
+    return out;
+}
+std::vector<bool> LevelEnds(const test::GameEvents& events) {
+    std::vector<bool> out;
+    for (auto& e : OfKind(events, "level_end")) out.push_back(e.value("win", false));
+    return out;
+}
+// Neighbouring equal saves merged.
+std::vector<int> Steps(std::vector<int> values) {
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+json Fields(const json& dump, const std::string& path, const std::string& type) {
+    const json* c = test::DumpComponent(dump, path, type);
+    return c && c->contains("fields") ? (*c)["fields"] : json();
+}
+bool Active(const json& dump, const std::string& path) {
+    const json* o = test::DumpObject(dump, path);
+    return o && o->value("active", false);
+}
+bool Enabled(const json& dump, const std::string& path, const std::string& type) {
+    const json* c = test::DumpComponent(dump, path, type);
+    return c && c->value("enabled", true);
+}
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::GameSession::Available()) GTEST_SKIP() << "built without the game program";
+    }
+};
+
+TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCounting) {
+    {
+        SCOPED_TRACE("Next after the last of ten levels");
+        test::GameSession session;
+        ASSERT_TRUE(session.StartAtLevel(9));
+        const std::string script = Script({R"({"at": 4.0, "tap": [0.41, 0.37]})", Press(10.0, "Next Button"),
+                                           At(14.5, R"("tap": [0.5, 0.478])")});
+        const test::GameEvents events = session.PlayFrames(script, 60 * 21);
+        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{9, 10}));
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_10", "level_01"}));
+        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{9, 10}));
+        const json dump = session.Dump();
+        EXPECT_EQ(Fields(dump, "Canvas/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""), "11");
+        EXPECT_EQ(Fields(dump, "Canvas/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""), "12");
+    }
+    {
+        SCOPED_TRACE("a save from a longer level list");
+        test::GameSession session;
+        ASSERT_TRUE(session.StartAtLevel(12));
+        const test::GameEvents events = session.PlayScript(Script({R"({"at": 4.0, "tap": [0.5, 0.514]})"}), 12.0);
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_03"}));
+        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{12}));
+        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{12}));
+    }
+}
+
+// Try again pressed just after the video closes, while the one-more-shot
+// cover comes in: refused, so the level ends once, at the next loss.
+TEST_F(PlaythroughTest, TryAgainUnderTheOneMoreShotCoverIsRefusedAndTheLevelEndsOnce) {
+    test::GameSession session;
+    // The continue group is up from 3 s after the loss; the video plays 5 s of real time.
+    const std::string script = Script({kLoseTap, Press(10.5, "Retry Button"), Press(15.62, "Try Again Button"),
+                                       At(20.0, R"("tap": [0.5, 0.27])")});
+    const test::GameEvents events = session.PlayFrames(script, 60 * 26, "--ads finished");
+    ASSERT_EQ(OfKind(events, "ad_result").size(), 1u);
+    EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "finished");
+    EXPECT_EQ(events.AnalyticsLevels("WatchAdd"), (std::vector<int>{0}));
+    EXPECT_TRUE(events.AnalyticsLevels("ReloadLevel").empty()) << "Try again came under the one-more-shot cover";
+    EXPECT_EQ(LevelEnds(events), (std::vector<bool>{false, false})) << "the first loss, then the one more shot's";
+    EXPECT_EQ(events.AnalyticsLevels("LevelLose"), (std::vector<int>{0, 0}));
+    EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"})) << "nothing reloaded";
+    EXPECT_EQ(Sounds(events, "lose").size(), 2u);
+}
+
+// The debug panel's Previous at level 0 asks for level -1: refused before
+// anything stops, so the level still ends.
+TEST_F(PlaythroughTest, ALoadOutOfRangeLeavesTheLevelPlaying) {
+    test::GameSession session;
+    const std::string script = Script({At(3.6, R"("mouse": "right")"), Press(3.8, "Debug Previous"),
+                                       At(4.4, R"("mouse": "right")"), At(4.6, R"("tap": [0.5, 0.478])")});
+    const test::GameEvents events = session.PlayScript(script, 12.0, "--debug");
+    EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{0}));
+    EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
+    EXPECT_EQ(Sounds(events, "transition").size(), 2u) << "only the first level's cover";
+}
+
+// A rewarded video that ends as skipped: five seconds of real time in which
+// game time, the retry countdown and the sounds stand still.
+TEST_F(PlaythroughTest, AVideoAdFreezesGameTimeAndHoldsTheSounds) {
+    const std::string script = Script({kLoseTap, Press(8.0, "Retry Button")});
+    {
+        SCOPED_TRACE("during the video");
+        test::GameSession session;
+        const test::GameEvents events = session.PlayFrames(script, 60 * 10, "--ads skipped");
+        const auto pauses = OfKind(events, "game_pause");
+        ASSERT_EQ(pauses.size(), 1u);
+        EXPECT_EQ(pauses[0]["paused"], true);
+        EXPECT_EQ(pauses[0]["reason"], "video_ad");
+        EXPECT_EQ(OfKind(events, "sounds_paused").size(), 1u);
+        const json dump = session.Dump();
+        const json* click = test::DumpComponent(dump, "Button Sound", "AudioSource");
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ((*click)["state"].value("paused", false), true) << "the button's click waits under the ad";
+    }
+    {
+        SCOPED_TRACE("after the video");
+        test::GameSession session;
+        // 15 s of real time, 10 s of game time: the loss at 6.7 s leaves 6.7 s of the countdown.
+        const test::GameEvents events = session.PlayFrames(script, 60 * 15, "--ads skipped");
+        const auto pauses = OfKind(events, "game_pause");
+        ASSERT_EQ(pauses.size(), 2u);
+        EXPECT_EQ(pauses[1]["paused"], false);
+        EXPECT_DOUBLE_EQ(pauses[1].value("gameTime", -1.0), pauses[0].value("gameTime", -2.0)) << "game time stood";
+        EXPECT_NEAR(pauses[1].value("t", 0.0) - pauses[0].value("t", 0.0), 5.0, 0.1);
+        EXPECT_EQ(OfKind(events, "sounds_paused").back()["paused"], false);
+        const json dump = session.Dump();
+        EXPECT_NEAR(Fields(dump, "Canvas/Lose Group/Retry Offer/Retry Timer Back/Retry Timer", "Image").value("_fillAmount", -1.0),
+                    0.67, 0.03);
+        EXPECT_TRUE(Active(dump, "Canvas/Lose Group/Retry Offer"));
+    }
+}
+
+TEST_F(PlaythroughTest, LosingTheWindowOrGoingToTheBackgroundStopsTheGameForThatLong) {
+    test::GameSession plain;
+    const test::GameEvents baseline = plain.PlayScript(Script({kLoseTap}), 9.0);
+    ASSERT_EQ(OfKind(baseline, "level_end").size(), 1u);
+    const double lostAt = OfKind(baseline, "level_end")[0].value("t", 0.0);
+    struct Case {
+        const char *away, *back, *reason;
+    } cases[] = {{"focus_lost", "focus_gained", "focus_lost"}, {"background", "foreground", "background"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        test::GameSession session;
+        const std::string script = Script({kLoseTap, At(4.5, std::string("\"app\": \"") + c.away + "\""),
+                                           At(7.5, std::string("\"app\": \"") + c.back + "\"")});
+        const test::GameEvents events = session.PlayScript(script, 9.0);
+        const auto pauses = OfKind(events, "game_pause");
+        ASSERT_EQ(pauses.size(), 2u);
+        EXPECT_EQ(pauses[0]["reason"], c.reason);
+        EXPECT_EQ(OfKind(events, "sounds_paused").size(), 2u);
+        EXPECT_EQ(OfKind(events, "app_focus").size(), 2u);
+        ASSERT_EQ(OfKind(events, "level_end").size(), 1u);
+        EXPECT_NEAR(OfKind(events, "level_end")[0].value("t", 0.0) - lostAt, 3.0, 0.05) << "three seconds away";
+    }
+}
+
+TEST_F(PlaythroughTest, ResetProgressAsksFirstThenEmptiesTheStoreAndStartsOverWithTheDefaults) {
+    test::GameSession session;
+    ASSERT_TRUE(session.StartAtLevel(3));
+    ASSERT_TRUE(session.Save("VIBRATION", 1));
+    ASSERT_TRUE(session.Save("CAM_SHAKE", 0));
+    const std::string script = Script({Press(4.0, "Settings Button"), Press(5.0, "Reset Button"),
+                                       Press(5.5, "Reset No Button"), Press(6.0, "Reset Button"),
+                                       Press(6.5, "Reset Yes Button")});
+    const test::GameEvents events = session.PlayFrames(script, 60 * 10);
+    std::vector<json> saves = OfKind(events, "store_save");
+    ASSERT_EQ(saves.size(), 3u) << "level 3 at start, the empty store, level 0";
+    EXPECT_EQ(saves[0]["values"]["LEVEL"], 3);
+    EXPECT_GE(saves[1].value("t", 0.0), 6.5) << "No changed nothing";
+    EXPECT_EQ(saves[1]["values"], json::object());
+    EXPECT_EQ(saves[2]["values"], (json{{"LEVEL", 0}, {"MAX_LEVEL", 0}}));
+    EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_04", "level_01"}));
+    const json dump = session.Dump();
+    const std::string rows = "Canvas/Settings Panel/Settings Content/";
+    EXPECT_FALSE(Enabled(dump, rows + "Vibration Row/Vibration Box/Vibration Tick", "Image")) << "vibration off";
+    EXPECT_TRUE(Enabled(dump, rows + "Screen shake Row/Screen shake Box/Screen shake Tick", "Image")) << "shake on";
+    EXPECT_FALSE(Active(dump, "Canvas/Reset Confirm"));
+
+    test::GameEvents next = session.PlayScript("[]", 4.0);
+    EXPECT_EQ(Steps(next.SavedLevels()), (std::vector<int>{0})) << "the next launch starts over too";
+}
+
+TEST_F(PlaythroughTest, AFailedRewardedVideoSaysSoForTwoSecondsInThePlayersLanguage) {
+    struct Case {
+        int frames;
+        const char* lang;
+        bool shown;
+        const char* text;
+    } cases[] = {{60 * 9, "en", true, "No video available right now"},
+                 {60 * 9, "fr", true, "Aucune vidéo disponible pour le moment"},
+                 {60 * 10, "en", false, ""}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " at frame " + std::to_string(c.frames));
+        test::GameSession session;
+        const test::GameEvents events =
+            session.PlayFrames(Script({kLoseTap, Press(7.5, "Retry Button")}), c.frames, std::string("--lang ") + c.lang);
+        ASSERT_EQ(OfKind(events, "ad_result").size(), 1u);
+        EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "failed");
+        const json dump = session.Dump();
+        EXPECT_EQ(Active(dump, "Canvas/No Video Message"), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Fields(dump, "Canvas/No Video Message/No Video Text", "Text").value("_text", ""), c.text);
+        }
+        EXPECT_TRUE(Active(dump, "Canvas/Lose Group")) << "the lose screen stays";
+    }
+}
+
+// Both scenes are loaded until 3.27 s; the cover has slid away by 3.1 s. A
+// tap on the sky sends the ball along the tapping camera's ray, so a tap in
+// the hand-over must send it as one after it does.
+TEST_F(PlaythroughTest, DuringTheBootHandOverTheGameCameraAimsAndTheLevelShowsAsTheCoverLeaves) {
+    auto ballVelocity = [](const json& dump) {
+        const json* body = test::DumpComponent(dump, "Ball", "Rigidbody");
+        return body ? (*body)["state"].value("velocity", json()) : json();
+    };
+    test::GameSession session;
+    const test::GameEvents events = session.PlayFrames(Script({At(3.15, R"("tap": [0.5, 0.95])")}), 195);
+    const json dump = session.Dump();
+    ASSERT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
+    ASSERT_TRUE(OfKind(events, "scene_unloaded").empty()) << "the boot scene is still there";
+    ASSERT_EQ(Sounds(events, "launch").size(), 1u);
+    EXPECT_EQ(Fields(dump, "Canvas", "CanvasGroup").value("_alpha", -1.0), 0.0) << "the boot screen hides nothing";
+    const json during = ballVelocity(dump);
+
+    session.PlayFrames(Script({At(3.5, R"("tap": [0.5, 0.95])")}), 216);  // 6 frames after the tap, as above
+    const json after = ballVelocity(session.Dump());
+    ASSERT_EQ(during.size(), 3u);
+    ASSERT_EQ(after.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(during[i].get<double>(), after[i].get<double>(), 1e-3) << "axis " << i;
+}
+
+TEST_F(PlaythroughTest, TheSettingsPanelIsAboveTheEndScreensAndTakesEveryTouch) {
+    test::GameSession session;
+    // The panel sits top right; (0.15, 0.25) is on the scene, away from it.
+    const std::string script = Script({Press(3.6, "Settings Button"), At(4.2, R"("tap": [0.15, 0.25])"),
+                                       At(5.0, R"("tap": [0.5, 0.478])"), Press(9.0, "Settings Button"),
+                                       Press(9.5, "Next Button"), Press(10.5, "Next Button")});
+    const test::GameEvents events = session.PlayFrames(script, 60 * 12);
+    const auto launches = Sounds(events, "launch");
+    ASSERT_EQ(launches.size(), 1u) << "the tap behind the open panel launched nothing";
+    EXPECT_GE(launches[0].value("t", 0.0), 5.0);
+    EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{0}));
+    const auto loaded = OfKind(events, "scene_loaded");
+    ASSERT_EQ(loaded.size(), 4u);
+    EXPECT_EQ(std::filesystem::path(loaded[3].value("path", "")).stem(), "level_02");
+    EXPECT_GT(loaded[3].value("t", 0.0), 10.5) << "Next under the open panel did nothing";
+    std::vector<std::string> clicked;
+    for (auto& e : OfKind(events, "ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Settings Button", "Settings Blocker", "Settings Button",
+                                                 "Settings Blocker", "Next Button"}));
+    EXPECT_FALSE(Active(session.Dump(), "Canvas/Settings Panel")) << "a touch outside closes it";
+}
+
+TEST_F(PlaythroughTest, DebugAidsAreOffUnlessAskedFor) {
+    const std::string script = Script({At(4.0, R"("key": "S")"), At(4.5, R"("mouse": "right")")});
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--debug" : "a player's run");
+        test::GameSession session;
+        session.PlayFrames(script, 60 * 6, debug ? "--debug" : "");
+        const json dump = session.Dump();
+        const json cover = Fields(dump, "Canvas/Transition Cover", "RectTransform");
+        EXPECT_EQ(cover["_pivot"], debug ? json::array({0.0, 0.5}) : json::array({1.0, 0.5}));
+        EXPECT_EQ(Active(dump, "Canvas/Debug Panel"), debug);
+    }
+}
+
+#ifdef QUELLIX_BINARY
+TEST(CommandLineTest, TwoDifferentModesAreAWrongCommandLine) {
+    struct Case {
+        const char* args;
+        int status;
+    } cases[] = {{"--offscreen --window 540x960", 2}, {"--headless --offscreen", 2}, {"--window --headless", 2},
+                 {"--headless --headless --frames 1", 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        test::GameSession session;
+        const std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    QUELLIX_BINARY + "' play --data-dir '" + session.DataDir() + "' " + c.args + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 1024> chunk;
+        for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
+        const int raw = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << out;
+        if (c.status == 2) {
+            EXPECT_NE(out.find("cannot be combined"), std::string::npos) << out;
+        }
+    }
+}
+#endif
+
+}  // namespace
