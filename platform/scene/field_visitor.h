@@ -10,7 +10,9 @@
 // The scene loader reads them, the dump writes them, tests list them. How a
 // type is read and written is FieldCodec<T>; a unit adds its own types by
 // specialising it.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -90,7 +92,21 @@ private:
 
 namespace detail {
 [[noreturn]] void FieldTypeError(const char* expected, const nlohmann::json& got);
+// Numbers in files must be finite and within ±kMaxFieldMagnitude.
+inline constexpr double kMaxFieldMagnitude = 1e9;
 float ReadFloat(const nlohmann::json& j);
+[[noreturn]] void IntegerRangeError(const nlohmann::json& j, long long lo, unsigned long long hi);
+// An integer that fits T, or a FieldError naming T's range.
+template <class T>
+T ReadInteger(const nlohmann::json& j) {
+    if (!j.is_number_integer()) FieldTypeError("an integer", j);
+    using L = std::numeric_limits<T>;
+    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(L::max())
+                                             : j.get<int64_t>() >= static_cast<int64_t>(L::min()) &&
+                                                   (L::max() > INT64_MAX || j.get<int64_t>() <= static_cast<int64_t>(L::max()));
+    if (!fits) IntegerRangeError(j, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()));
+    return static_cast<T>(j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>()));
+}
 template <int N>
 glm::vec<N, float> ReadVec(const nlohmann::json& j) {
     if (!j.is_array() || j.size() != N) FieldTypeError(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
@@ -116,10 +132,7 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const nlohmann::json& j, T& v, ReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
-        v = j.get<T>();
-    }
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) { v = detail::ReadInteger<T>(j); }
     static nlohmann::json Write(T v) { return v; }
 };
 
@@ -132,8 +145,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& v, ReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(j));
     }
     static nlohmann::json Write(T v) { return static_cast<int>(v); }
 };

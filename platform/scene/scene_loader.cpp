@@ -38,16 +38,23 @@ struct Deferred {
     std::string objectPath, field;
 };
 
-// One file being built. Prefabs are built by nested builders with their own ids.
+// Limits that keep a bad file from exhausting the stack or memory. Prefab
+// copies count toward the objects of the scene that uses them.
+constexpr int kMaxPrefabDepth = 8;
+constexpr int kMaxChildDepth = 30;
+constexpr size_t kMaxSceneObjects = size_t(1) << 20;
+
+// One file being built. Prefabs are built by nested builders with their own
+// ids; all builders of one scene share its object count.
 class Builder {
 public:
-    Builder(std::string file, int depth) : _file(std::move(file)), _depth(depth) {}
+    Builder(std::string file, int depth, size_t* objects) : _file(std::move(file)), _depth(depth), _objects(objects) {}
 
     void BuildObjects(const json& doc, Scene& scene) {
         if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
-        for (auto& o : *it) BuildObject(o, nullptr, scene, "");
+        for (auto& o : *it) BuildObject(o, nullptr, scene, "", 0);
         ResolveReferences();
     }
 
@@ -55,17 +62,22 @@ public:
     GameObject* BuildPrefabRoot(const json& doc, Scene& scene) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
             throw LoadError{"", "objects", "a prefab holds exactly one root object"};
-        GameObject* root = BuildObject(doc["objects"][0], nullptr, scene, "");
+        GameObject* root = BuildObject(doc["objects"][0], nullptr, scene, "", 0);
         ResolveReferences();
         return root;
     }
 
 private:
-    GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath) {
+    GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath,
+                            int childDepth) {
         if (!j.is_object()) throw LoadError{parentPath, "", "expected an object"};
-        std::string name = j.value("name", std::string("GameObject"));
         if (j.contains("name") && !j["name"].is_string()) throw LoadError{parentPath, "name", "expected a string"};
+        std::string name = j.value("name", std::string("GameObject"));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (childDepth > kMaxChildDepth)
+            throw LoadError{path, "children", "nested deeper than " + std::to_string(kMaxChildDepth) + " levels"};
+        if (++*_objects > kMaxSceneObjects)
+            throw LoadError{path, "", "more than " + std::to_string(kMaxSceneObjects) + " objects in one scene"};
 
         GameObject* go = nullptr;
         if (j.contains("prefab")) {
@@ -89,7 +101,9 @@ private:
             go->SetTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            const json& layer = j["layer"];
+            if (!layer.is_number_integer() || (layer.is_number_unsigned() ? layer.get<uint64_t>() > 31
+                                                                           : layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31))
                 throw LoadError{path, "layer", "expected an integer from 0 to 31"};
             go->SetLayer(j["layer"].get<int>());
         }
@@ -105,19 +119,22 @@ private:
         if (j.contains("overrides")) ApplyOverrides(j["overrides"], *go, path);
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw LoadError{path, "children", "expected a list"};
-            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path);
+            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path, childDepth + 1);
         }
         return go;
     }
 
     GameObject* Instantiate(const json& j, Scene& scene, const std::string& path) {
         if (!j["prefab"].is_string()) throw LoadError{path, "prefab", "expected a file path"};
-        if (_depth > 8) throw LoadError{path, "prefab", "prefabs nest too deep (a prefab that contains itself?)"};
+        if (_depth > kMaxPrefabDepth) throw LoadError{path, "prefab", "prefabs nest too deep (a prefab that contains itself?)"};
         std::string prefab = j["prefab"].get<std::string>();
+        if (std::string outside = Assets::CheckConfined(prefab); !outside.empty())
+            throw LoadError{path, "prefab", prefab + ": " + outside};
         std::string error;
         auto doc = Assets::ReadJson(prefab, &error);
         if (!doc) throw LoadError{path, "prefab", error};
-        Builder nested(prefab, _depth + 1);
+        --*_objects;  // the prefab's root stands in for this object
+        Builder nested(prefab, _depth + 1, _objects);
         try {
             return nested.BuildPrefabRoot(*doc, scene);
         } catch (LoadError& e) {
@@ -131,6 +148,8 @@ private:
         for (auto& o : list) {
             if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
                 throw LoadError{path, "overrides", "each override needs a \"type\""};
+            if (o.contains("path") && !o["path"].is_string())
+                throw LoadError{path, "overrides", "an override's \"path\" must be a string"};
             std::string sub = o.value("path", std::string());
             Transform* t = sub.empty() ? &root.GetTransform() : root.GetTransform().Find(sub);
             if (!t) throw LoadError{path, "overrides", "no child '" + sub + "' in the prefab"};
@@ -205,7 +224,7 @@ private:
                     t.SetLocalRotation(q);
                 } else if (key == "scale") {
                     glm::vec3 s;
-                    if (value.is_number()) s = glm::vec3(value.get<float>());
+                    if (value.is_number()) s = glm::vec3(detail::ReadFloat(value));
                     else FieldCodec<glm::vec3>::Read(value, s, ctx);
                     t.SetLocalScale(s);
                 } else {
@@ -237,6 +256,7 @@ private:
 
     std::string _file;
     int _depth;
+    size_t* _objects;
     std::map<int64_t, Object*> _ids;
     std::vector<Deferred> _deferred;
 };
@@ -253,8 +273,13 @@ SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
 SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
     auto scene = std::make_unique<Scene>(path, buildIndex);
     try {
-        Builder builder(path, 0);
+        size_t objects = 0;
+        Builder builder(path, 0, &objects);
         builder.BuildObjects(doc, *scene);
+    } catch (const FieldError& e) {
+        return {nullptr, path + ": " + e.what()};
+    } catch (const nlohmann::json::exception& e) {
+        return {nullptr, path + ": " + e.what()};
     } catch (const LoadError& e) {
         std::string msg = path;
         if (!e.objectPath.empty()) msg += ": " + e.objectPath;

@@ -122,6 +122,7 @@ TEST_F(KeyValueStoreTest, BrokenStoreIsMovedAsideAndDefaultsApply) {
         EXPECT_TRUE(store.Values().empty());
         store.SetInt("LEVEL", 2);
         EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.Flush());  // saves are committed by the writer thread
         db.reset();
         auto again = Database::Open(file);
         EXPECT_EQ(again->MovedAside(), "");
