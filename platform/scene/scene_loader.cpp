@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -48,12 +50,26 @@ constexpr size_t kMaxSceneObjects = size_t(1) << 20;
 // ids; all builders of one scene share its object count.
 class Builder {
 public:
-    Builder(std::string file, int depth, size_t* objects) : _file(std::move(file)), _depth(depth), _objects(objects) {}
+    // What the builders of one scene share: its object count and the prefab
+    // files read so far (each is read and counted once, however often it is used).
+    struct Shared {
+        size_t objects = 0;
+        std::map<std::string, std::shared_ptr<const json>> prefabs;
+        std::map<std::string, size_t> counts;
+        std::set<std::string> counting;
+    };
+
+    Builder(std::string file, int depth, Shared* shared) : _file(std::move(file)), _depth(depth), _shared(shared) {}
 
     void BuildObjects(const json& doc, Scene& scene) {
         if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
+        size_t total = 0;
+        for (auto& o : *it) total = std::min(total + CountObjects(o, 0), kMaxSceneObjects + 1);
+        if (total > kMaxSceneObjects)
+            throw LoadError{"", "objects", "more than " + std::to_string(kMaxSceneObjects) +
+                                               " objects in one scene (prefab copies included)"};
         for (auto& o : *it) BuildObject(o, nullptr, scene, "", 0);
         ResolveReferences();
     }
@@ -76,7 +92,7 @@ private:
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (childDepth > kMaxChildDepth)
             throw LoadError{path, "children", "nested deeper than " + std::to_string(kMaxChildDepth) + " levels"};
-        if (++*_objects > kMaxSceneObjects)
+        if (++_shared->objects > kMaxSceneObjects)
             throw LoadError{path, "", "more than " + std::to_string(kMaxSceneObjects) + " objects in one scene"};
 
         GameObject* go = nullptr;
@@ -131,15 +147,50 @@ private:
         if (std::string outside = Assets::CheckConfined(prefab); !outside.empty())
             throw LoadError{path, "prefab", prefab + ": " + outside};
         std::string error;
-        auto doc = Assets::ReadJson(prefab, &error);
+        auto doc = ReadPrefab(prefab, &error);
         if (!doc) throw LoadError{path, "prefab", error};
-        --*_objects;  // the prefab's root stands in for this object
-        Builder nested(prefab, _depth + 1, _objects);
+        --_shared->objects;  // the prefab's root stands in for this object
+        // Refused before anything is built: a few lines of prefabs can ask for millions of objects.
+        if (_shared->objects + CountPrefab(prefab) > kMaxSceneObjects)
+            throw LoadError{path, "prefab", prefab + ": more than " + std::to_string(kMaxSceneObjects) +
+                                                " objects in one scene"};
+        Builder nested(prefab, _depth + 1, _shared);
         try {
             return nested.BuildPrefabRoot(*doc, scene);
         } catch (LoadError& e) {
             throw LoadError{path, "prefab", prefab + ": " + e.objectPath + (e.field.empty() ? "" : ": " + e.field) + ": " + e.message};
         }
+    }
+
+    std::shared_ptr<const json> ReadPrefab(const std::string& prefab, std::string* error) {
+        auto& cached = _shared->prefabs[prefab];
+        if (!cached)
+            if (auto doc = Assets::ReadJson(prefab, error)) cached = std::make_shared<const json>(std::move(*doc));
+        return cached;
+    }
+
+    // Objects a prefab makes, nested prefabs included (saturating); a file
+    // that cannot be read counts one and fails when it is built.
+    size_t CountPrefab(const std::string& prefab) {
+        if (auto it = _shared->counts.find(prefab); it != _shared->counts.end()) return it->second;
+        if (!_shared->counting.insert(prefab).second) return 1;  // a cycle: the build reports it
+        size_t n = 1;
+        std::string ignored;
+        if (auto doc = ReadPrefab(prefab, &ignored); doc && doc->is_object() && doc->contains("objects") &&
+                                                     (*doc)["objects"].is_array() && !(*doc)["objects"].empty())
+            n = CountObjects((*doc)["objects"][0], 0);
+        _shared->counting.erase(prefab);
+        return _shared->counts[prefab] = n;
+    }
+
+    size_t CountObjects(const json& j, int childDepth) {
+        if (!j.is_object() || childDepth > kMaxChildDepth) return 1;
+        size_t n = 1;
+        if (auto p = j.find("prefab"); p != j.end() && p->is_string() && Assets::CheckConfined(p->get<std::string>()).empty())
+            n = CountPrefab(p->get<std::string>());
+        if (auto c = j.find("children"); c != j.end() && c->is_array())
+            for (auto& child : *c) n = std::min(n + CountObjects(child, childDepth + 1), kMaxSceneObjects + 1);
+        return n;
     }
 
     // Prefab overrides: [{"path": "Child/Sub", "type": "BoxCollider", "fields": {...}}]; "" is the root.
@@ -256,7 +307,7 @@ private:
 
     std::string _file;
     int _depth;
-    size_t* _objects;
+    Shared* _shared;
     std::map<int64_t, Object*> _ids;
     std::vector<Deferred> _deferred;
 };
@@ -273,8 +324,8 @@ SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
 SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
     auto scene = std::make_unique<Scene>(path, buildIndex);
     try {
-        size_t objects = 0;
-        Builder builder(path, 0, &objects);
+        Builder::Shared shared;
+        Builder builder(path, 0, &shared);
         builder.BuildObjects(doc, *scene);
     } catch (const FieldError& e) {
         return {nullptr, path + ": " + e.what()};

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -115,12 +116,29 @@ std::unique_ptr<Database::Impl> TryOpen(const std::string& path, OpenFailure& fa
     return impl;
 }
 
-// The file's contents for a session that cannot write it.
+// The file's contents for a session that cannot write it. When even the
+// shared-memory file cannot be made (a full disk), a file whose log is empty
+// holds every commit, so it is read as an unchanging file.
 std::unique_ptr<Database::Impl> TryOpenReadOnly(const std::string& path) {
     OpenFailure ignored;
     auto impl = OpenConnection(path, SQLITE_OPEN_READONLY, ignored);
-    if (!impl || !QuickCheckPasses(impl->db, ignored)) return nullptr;
-    return impl;
+    if (impl && QuickCheckPasses(impl->db, ignored)) return impl;
+    std::error_code ec;
+    if (fs::exists(path + "-wal", ec) && (!fs::is_regular_file(path + "-wal", ec) || fs::file_size(path + "-wal", ec) != 0))
+        return nullptr;
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    impl = OpenConnection(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ignored);
+    if (impl && QuickCheckPasses(impl->db, ignored)) return impl;
+    return nullptr;
 }
 
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
