@@ -10,7 +10,7 @@ BUILD_DIR=${QUELLIX_FUZZ_BUILD_DIR:-build-fuzz}
 HARNESSES=(fuzz_scene fuzz_settings fuzz_input_script fuzz_localization fuzz_level_pack)
 
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DQUELLIX_FUZZ=ON \
   -DQUELLIX_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --parallel "${QUELLIX_JOBS:-$(nproc)}" --target "${HARNESSES[@]}"
 

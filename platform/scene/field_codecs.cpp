@@ -39,6 +39,16 @@ std::string RefPath(const Object* o) {
 
 }  // namespace detail
 
+std::string FieldRange::Describe() const {
+    auto text = [](double v) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%g", v);
+        return std::string(out);
+    };
+    return "a number " + std::string(minExclusive ? "above " : "from ") + text(min) + (minExclusive ? " up to " : " to ") +
+           text(max);
+}
+
 void FieldCodec<glm::quat>::Read(const nlohmann::json& j, glm::quat& q, ReadContext&) {
     if (j.is_array() && j.size() == 3) {
         q = Transform::EulerToQuat(detail::ReadVec<3>(j));

@@ -51,6 +51,17 @@ struct WriteContext {};
 template <class T, class Enable = void>
 struct FieldCodec;  // specialise: static void Read(const json&, T&, ReadContext&); static json Write(const T&);
 
+// Allowed values of a number field: Positive(), NonNegative(), Between(a, b).
+struct FieldRange {
+    double min, max;
+    bool minExclusive = false;
+    static FieldRange Positive(double max = 1e9) { return {0, max, true}; }
+    static FieldRange NonNegative(double max = 1e9) { return {0, max, false}; }
+    static FieldRange Between(double min, double max) { return {min, max, false}; }
+    bool Contains(double v) const { return (minExclusive ? v > min : v >= min) && v <= max; }
+    std::string Describe() const;
+};
+
 class FieldVisitor {
 public:
     enum class Mode { Read, Write, Names };
@@ -73,6 +84,10 @@ public:
             case Mode::Names: break;
         }
     }
+
+    // A number (or each part of a vector) that must lie within `range` when read.
+    template <class T>
+    void operator()(const char* name, T& value, const FieldRange& range);
 
     Mode GetMode() const { return _mode; }
     const std::vector<std::string>& FieldNames() const { return _names; }
@@ -204,6 +219,19 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
 };
+
+template <class T>
+void FieldVisitor::operator()(const char* name, T& value, const FieldRange& range) {
+    const bool read = _mode == Mode::Read && _in->contains(name);
+    (*this)(name, value);
+    if (!read) return;
+    auto check = [&](double v) {
+        if (!range.Contains(v)) throw FieldError("expected " + range.Describe() + ", got " + _in->at(name).dump());
+    };
+    if constexpr (std::is_arithmetic_v<T>) check(static_cast<double>(value));
+    else
+        for (int i = 0; i < T::length(); ++i) check(static_cast<double>(value[i]));
+}
 
 // Plain structs that declare their own fields.
 template <class T>

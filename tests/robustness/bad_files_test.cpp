@@ -9,6 +9,9 @@
 #include "platform/core/assets.h"
 #include "platform/core/json_reader.h"
 #include "platform/input/input_script.h"
+#include "platform/physics/physics_registry.h"
+#include "platform/render/render_registry.h"
+#include "platform/ui/ui_registry.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/component_registry.h"
@@ -52,6 +55,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ComponentRegistry::Register<Sized>("Sized");
+        RegisterPhysicsComponents();
+        RegisterRenderComponents();
+        RegisterUiComponents();
     }
 
     // The message the scene loader gives for `text`, "" when it loads.
@@ -116,6 +122,21 @@ TEST_F(BadFilesTest, EachBadFileIsRefusedNamingFileAndField) {
         {"layer 2^32", R"({"objects": [{"name": "A", "layer": 4294967296}]})", "layer: expected an integer from 0 to 31"},
         {"layer 2^64-1", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", "layer: expected an integer"},
         {"duplicate keys", R"({"objects": [{"name": "A", "name": "B"}]})", "key \"name\" is given twice"},
+        {"box collider of size 0", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "_size": [1, 0, 1]}]}]})",
+         "A: BoxCollider._size: expected a number above 0"},
+        {"negative sphere radius", R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "_radius": -1}]}]})",
+         "A: SphereCollider._radius: expected a number above 0"},
+        {"negative drag", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "_drag": -2}]}]})",
+         "A: Rigidbody._drag: expected a number from 0"},
+        {"particle count", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "_maxParticles": 100000000}]}]})",
+         "A: ParticleSystem._maxParticles: expected a number from 0 to 100000"},
+        {"burst count", R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "_bursts": [{"count": 1e9}]}]}]})",
+         "A: ParticleSystem._bursts: expected a burst with count 0 to 100000"},
+        {"font size", R"({"objects": [{"name": "A", "components": [{"type": "Text", "_fontSize": 0}]}]})",
+         "A: Text._fontSize: expected a number from 1 to 512"},
+        {"click on a missing operation",
+         R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Button", "_onClick": [{"target": 1, "component": "Button", "operation": "Launch"}]}]}]})",
+         "A: Button._onClick: Button has no scene-callable operation 'Launch'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
