@@ -8,22 +8,32 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace fs = std::filesystem;
 
-struct Statement::Impl {
+struct Database::Impl {
     sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    ~Impl() { sqlite3_finalize(stmt); }
-    void Report(const char* what) const {
-        Log::Error(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
+    // A connection used off the main thread keeps its errors instead of
+    // logging them: the log belongs to the main thread.
+    bool quiet = false;
+    std::string lastError;
+    ~Impl() { sqlite3_close_v2(db); }
+    void Report(const std::string& message) {
+        if (quiet) lastError = message;
+        else Log::Error(message);
     }
 };
 
-struct Database::Impl {
+struct Statement::Impl {
     sqlite3* db = nullptr;
-    ~Impl() { sqlite3_close_v2(db); }
+    Database::Impl* owner = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Impl() { sqlite3_finalize(stmt); }
+    void Report(const char* what) const {
+        owner->Report(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
+    }
 };
 
 namespace {
@@ -232,6 +242,7 @@ std::unique_ptr<Database> Database::Connect(const std::string& file, std::string
         if (error) *error = failure.message;
         return nullptr;
     }
+    impl->quiet = true;
     std::unique_ptr<Database> db(new Database(std::move(impl)));
     db->_path = db->_file = file;
     return db;
@@ -241,7 +252,7 @@ bool Database::Exec(std::string_view sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        Log::Error("Database: " + std::string(error ? error : sqlite3_errstr(rc)) + " in: " +
+        _impl->Report("Database: " + std::string(error ? error : sqlite3_errstr(rc)) + " in: " +
                    std::string(sql));
         sqlite3_free(error);
         return false;
@@ -252,9 +263,10 @@ bool Database::Exec(std::string_view sql) {
 Statement Database::Prepare(std::string_view sql) {
     Statement s;
     s._impl->db = _impl->db;
+    s._impl->owner = _impl.get();
     if (sqlite3_prepare_v2(_impl->db, sql.data(), static_cast<int>(sql.size()), &s._impl->stmt,
                            nullptr) != SQLITE_OK) {
-        Log::Error("Database: " + std::string(sqlite3_errmsg(_impl->db)) + " in: " +
+        _impl->Report("Database: " + std::string(sqlite3_errmsg(_impl->db)) + " in: " +
                    std::string(sql));
         sqlite3_finalize(s._impl->stmt);
         s._impl->stmt = nullptr;
@@ -267,6 +279,8 @@ bool Database::Commit() { return Exec("COMMIT"); }
 void Database::Rollback() {
     if (!sqlite3_get_autocommit(_impl->db)) Exec("ROLLBACK");
 }
+
+std::string Database::TakeLastError() { return std::exchange(_impl->lastError, std::string()); }
 
 bool Database::QuickCheck() {
     Statement s = Prepare("PRAGMA quick_check");

@@ -57,7 +57,9 @@ public:
     static std::unique_ptr<Database> OpenInMemory();
     // A further read-write connection to a file Open has checked (the save
     // writer's own); null with `error` set when it cannot be had now.
+    // It logs nothing (it runs off the main thread): see TakeLastError().
     static std::unique_ptr<Database> Connect(const std::string& file, std::string* error = nullptr);
+    std::string TakeLastError();  // a Connect()ed database's last error, then ""
 
     enum class Health {
         Ok,        // the file, read and written

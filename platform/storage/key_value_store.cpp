@@ -64,7 +64,7 @@ KeyValueStore::KeyValueStore(Database& db) : _db(db) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (_writer) _writer->Flush();
+    if (_writer) Flush();
 }
 
 void KeyValueStore::ReadValues() {
@@ -146,6 +146,10 @@ bool KeyValueStore::SaveNow() {
 
 void KeyValueStore::Poll() {
     if (!_writer) return;
+    for (auto& m : _writer->TakeMessages()) {
+        if (m.error) Log::Error(m.text);
+        else Log::Info(m.text);
+    }
     if (auto committed = _writer->TakeCommitted())
         EventStream::Emit("store_committed", {{"values", ToJson(*committed)}});
 }

@@ -1,7 +1,8 @@
 #include "platform/storage/save_writer.h"
 
-#include "platform/core/log.h"
 #include "platform/storage/database.h"
+
+#include <utility>
 
 namespace platform {
 
@@ -42,6 +43,11 @@ void SaveWriter::Submit(const StoreValues& values) {
     _wake.notify_one();
 }
 
+std::vector<SaveWriter::Message> SaveWriter::TakeMessages() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_messages, {});
+}
+
 std::optional<StoreValues> SaveWriter::TakeCommitted() {
     std::lock_guard lock(_mutex);
     return std::exchange(_committed, std::nullopt);
@@ -74,14 +80,17 @@ void SaveWriter::Run() {
         std::string error;
         if (!db) db = Database::Connect(_file, &error);
         bool ok = db && WriteStoreValues(*db, values);
-        if (ok && failing) Log::Info("KeyValueStore: saving to " + _file + " works again");
+        if (!ok && db) error = db->TakeLastError();
+        std::optional<Message> say;
+        if (ok && failing) say = Message{false, "KeyValueStore: saving to " + _file + " works again"};
         if (!ok && !failing)
-            Log::Error("KeyValueStore: saving to " + _file + " failed" + (error.empty() ? "" : " (" + error + ")") +
-                       "; the values stay in memory and are saved again when possible");
+            say = Message{true, "KeyValueStore: saving to " + _file + " failed" + (error.empty() ? "" : " (" + error + ")") +
+                                    "; the values stay in memory and are saved again when possible"};
         failing = !ok;
         if (!ok) db.reset();  // a fresh connection next time
 
         lock.lock();
+        if (say) _messages.push_back(std::move(*say));
         if (ok) {
             _written = generation;
             _committed = std::move(values);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,12 @@ public:
     // Waits until everything submitted so far is committed; false on timeout
     // or when the last commit failed.
     bool Flush(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // What the writer has to say (errors, recovery), logged by the main thread.
+    struct Message {
+        bool error;
+        std::string text;
+    };
+    std::vector<Message> TakeMessages();
 
 private:
     void Run();
@@ -46,6 +53,7 @@ private:
     std::optional<StoreValues> _pending, _committed;
     std::uint64_t _submitted = 0, _written = 0;  // generations
     bool _lastFailed = false;
+    std::vector<Message> _messages;
     bool _stop = false;
     std::thread _thread;
 };

@@ -51,9 +51,11 @@ TEST_F(KeyValueStoreTest, DefaultsSetSaveAndReopen) {
     EXPECT_EQ(db->MovedAside(), "");
 
     const auto& events = EventStream::Captured();
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 2u);  // asked for, then on disk (reported before the store closed)
     EXPECT_EQ(events[0]["kind"], "store_save");
     EXPECT_EQ(events[0]["values"], (nlohmann::json{{"LEVEL", 4}, {"MAX_LEVEL", 7}}));
+    EXPECT_EQ(events[1]["kind"], "store_committed");
+    EXPECT_EQ(events[1]["values"], events[0]["values"]);
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllClearsTheFileOnSave) {
