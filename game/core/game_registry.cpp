@@ -12,11 +12,13 @@
 #include "game/notifications/notifications_registry.h"
 #include "game/settings/settings_registry.h"
 #include "platform/platform_registry.h"
+#include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
+    Orvane::ApplicationStack::RegisterApplicationStack();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();

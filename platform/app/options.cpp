@@ -28,6 +28,7 @@ const char* UsageText() {
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
+           "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
 
@@ -106,6 +107,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 message = "--dt: expected seconds per frame from 0.0001 to 1, got '" + v + "'";
                 return ParseResult::Error;
             }
+        } else if (a == "--stats") {
+            if (!need(i, a, o.stats)) return ParseResult::Error;
         } else if (a == "--dump") {
             if (!need(i, a, o.dump)) return ParseResult::Error;
         } else if (a == "--input") {

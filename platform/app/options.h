@@ -25,7 +25,8 @@ struct AppOptions {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, png path
     std::string ads;                // finished | skipped | failed
     std::string lang;
-    bool debug = false;             // debug aids: shortcuts, debug panel, gizmos
+    bool debug = false;
+    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations             // debug aids: shortcuts, debug panel, gizmos
 };
 
 enum class ParseResult { Ok, Exit, Error };

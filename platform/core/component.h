@@ -86,6 +86,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _removing = false;       // leaves its object at the end of this frame
     int32_t _updateIndex = -1, _lateIndex = -1, _fixedIndex = -1, _startIndex = -1;
     uint32_t _routines = 0;  // first of this component's Routines (the scheduler's list)
 };
