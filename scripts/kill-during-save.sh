@@ -62,5 +62,4 @@ done > "$WORK/report.txt"
 awk '/^async/{a++} /^sync/{s++} /FAILED/{f++} END{printf "kill-during-save: %d kills (%d writer thread, %d old path), %d failed\n", a+s, a, s, f}' "$WORK/report.txt"
 head -4 "$WORK/report.txt"
 grep FAILED -B1 "$WORK/report.txt" || true
-echo "$((N - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
