@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -87,8 +89,10 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     g_backend = backend.get();
 
-    SceneManager::LoadBuildList();
+    const bool buildListOk = SceneManager::LoadBuildList();
     if (o.command == "run") {
+        // Prefabs beside a scene given by hand may be read, as may the asset folder.
+        Assets::AllowFolder(std::filesystem::path(o.scene).parent_path().string());
         RunFile started = RunFile::NotMine;
         for (auto& handler : RunFileHandlers()) {
             std::string runError;
@@ -101,6 +105,10 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         }
         if (started == RunFile::NotMine && !SceneManager::LoadSceneNow(o.scene)) return 1;
     } else {  // play: the boot scene
+        if (!buildListOk) {
+            std::fprintf(stderr, "quellix: the build list (assets/build.json) cannot be used; see the error above\n");
+            return 1;
+        }
         if (SceneManager::BuildList().empty()) {
             std::fprintf(stderr, "quellix: the build list (assets/build.json) names no scenes\n");
             return 1;

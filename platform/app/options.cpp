@@ -43,6 +43,10 @@ std::string VersionText() {
 }
 
 namespace {
+// A day of simulated time; frames of at least 0.1 ms, so a run always ends.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMinDt = 1e-4;
+
 bool ParseInt(const std::string& s, int64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -113,14 +117,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             }
         } else if (a == "--seconds") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-                message = "--seconds: expected a number of seconds, got '" + v + "'";
+            // NaN fails every comparison, so the test is written to accept, not to reject.
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds)) {
+                message = "--seconds: expected seconds from 0 to 86400, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--dt") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
+            if (!ParseDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) {
+                message = "--dt: expected seconds per frame from 0.0001 to 1, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--stats") {
