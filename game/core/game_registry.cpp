@@ -11,6 +11,7 @@
 #include "game/localization/localized_text.h"
 #include "game/notifications/notifications_registry.h"
 #include "game/settings/settings_registry.h"
+#include "game/solver/solve_command.h"
 #include "platform/platform_registry.h"
 #include "toolkit/core/core_registry.h"
 
@@ -28,4 +29,5 @@ void RegisterGame() {
     RegisterNotifications();
     RegisterBackground();
     RegisterLocalization();
+    RegisterSolver();
 }
