@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -53,12 +55,14 @@ std::string EntryPath(const std::string& file) {
     return p;
 }
 
-double FastestMotion(const std::vector<Ref<Entity>>& entities) {
+// The fastest level object's speed (linear or angular, whichever is higher).
+double FastestMotion(const std::vector<Ref<Entity>>& entities, std::string* name) {
     double fastest = 0;
     for (const Ref<Entity>& e : entities) {
         const Rigidbody* body = e ? e->Body() : nullptr;
         if (!body || body->IsKinematic() || !e->GetGameObject().ActiveInHierarchy()) continue;
-        fastest = std::max({fastest, double(glm::length(body->Velocity())), double(glm::length(body->AngularVelocity()))});
+        const double speed = std::max(double(glm::length(body->Velocity())), double(glm::length(body->AngularVelocity())));
+        if (speed > fastest) fastest = speed, *name = e->GetGameObject().Name();
     }
     return fastest;
 }
@@ -75,7 +79,15 @@ const char* OutcomeName(TapOutcome outcome) {
 }
 
 struct LevelAttempts::Capture {
-    std::vector<std::pair<Ref<GameObject>, bool>> objects;  // every object of the level scene, switched on or not
+    struct Placed {
+        Ref<GameObject> object;
+        bool active = true;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    // Every object: switched on or not, and where (local to their parents,
+    // which an attempt does not change but for the ball, put back on the camera first).
+    std::vector<Placed> objects;
     std::vector<Ref<Entity>> entities;
     std::vector<glm::vec3> places;
     Time::State clock;
@@ -151,9 +163,13 @@ bool LevelAttempts::Setup(const std::string& levelFile, double tapTime, double d
     cap.entities = *controller->_levelEntities;
 
     for (int64_t f = Time::FrameCount();; f = Time::FrameCount()) {
-        const double speed = FastestMotion(cap.entities);
+        std::string fastest;
+        const double speed = FastestMotion(cap.entities, &fastest);
         _info.maxSpeed = std::max(_info.maxSpeed, speed);
-        if (speed > kRestSpeed) _info.settledAfter = double(f - _info.appearFrame + 1) * dt;
+        if (speed > kRestSpeed) {
+            _info.settledAfter = double(f - _info.appearFrame + 1) * dt;
+            _info.lastToSettle = fastest;
+        }
         if ((f - _info.appearFrame) % kCheckEveryFrames == 0 && !_info.wonBeforeTap && !_info.lostBeforeTap) {
             const Decision d = Evaluate();
             if (d.decided) (d.win ? _info.wonBeforeTap : _info.lostBeforeTap) = true;
@@ -170,7 +186,15 @@ bool LevelAttempts::Setup(const std::string& levelFile, double tapTime, double d
         error = "the level scene " + file + " is not loaded";
         return false;
     }
-    for (GameObject* go : scene->ObjectsInHierarchyOrder()) cap.objects.emplace_back(go, go->ActiveSelf());
+    // Every object of every scene: an attempt can also show interface (the
+    // refresh button after ten seconds) that the next tap must not find.
+    std::vector<GameObject*> kept;
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+        for (GameObject* go : SceneManager::GetSceneAt(i)->ObjectsInHierarchyOrder()) kept.push_back(go);
+    for (GameObject* go : kept) {
+        const Transform& t = go->GetTransform();
+        cap.objects.push_back({go, go->ActiveSelf(), t.LocalPosition(), t.LocalScale(), t.LocalRotation()});
+    }
     for (const Ref<Entity>& e : cap.entities) cap.places.push_back(e ? e->GetTransform().Position() : glm::vec3(0));
     cap.probe = BallController::Instance->GetGameObject().AddComponent<BallProbe>();
     for (const Ref<Entity>& e : cap.entities)
@@ -199,11 +223,23 @@ LevelAttempts::Decision LevelAttempts::Evaluate() const {
 
 void LevelAttempts::Restore() {
     Capture& cap = *_capture;
-    for (auto& [object, active] : cap.objects)
-        if (GameObject* go = object.GetOrNull(); go && go->ActiveSelf() != active) go->SetActive(active);
+    for (const Capture::Placed& p : cap.objects)
+        if (GameObject* go = p.object.GetOrNull(); go && go->ActiveSelf() != p.active) go->SetActive(p.active);
     BallController::Instance->ResetBall();
     CameraController::Instance->ResetCamera();
-    PhysicsSystem::RestoreSnapshot(*cap.physics);
+    for (const Capture::Placed& p : cap.objects) {
+        GameObject* go = p.object.GetOrNull();
+        if (!go) continue;
+        Transform& t = go->GetTransform();
+        if (t.LocalPosition() != p.position) t.SetLocalPosition(p.position);
+        if (t.LocalRotation() != p.rotation) t.SetLocalRotation(p.rotation);
+        if (t.LocalScale() != p.scale) t.SetLocalScale(p.scale);
+    }
+    if (!PhysicsSystem::RestoreSnapshot(*cap.physics)) {
+        // Attempts from another state would be worthless: stop rather than report them.
+        std::fprintf(stderr, "quellix: the level's snapshot no longer fits its world\n");
+        std::_Exit(3);
+    }
     Time::Restore(cap.clock);
     cap.probe->touched = false;
 }

@@ -38,6 +38,7 @@ struct LevelSetup {
     int64_t pressFrame = 0;    // the frame the tap goes down
     double maxSpeed = 0;       // fastest level object, m/s or rad/s, from the appearance to the tap
     double settledAfter = 0;   // seconds after the appearance when the last object came under the rest speed
+    std::string lastToSettle;  // that object's name
     bool atRest = false;       // every level object at rest when captured
     bool wonBeforeTap = false;
     bool lostBeforeTap = false;

@@ -72,7 +72,7 @@ std::vector<std::string> BrokenRules(const LevelRules& rules, const LevelReport&
     if (!r.error.empty()) return {"playable: " + r.error};
     if (r.wins == 0) broken.push_back("winnable: no tap wins");
     if (r.setup.maxSpeed > rules.restSpeed + 1e-6)
-        broken.push_back("still before a tap: an object moves at up to " + Fixed(r.setup.maxSpeed, 3) +
+        broken.push_back("still before a tap: " + (r.setup.lastToSettle.empty() ? std::string("an object") : "'" + r.setup.lastToSettle + "'") + " moves at up to " + Fixed(r.setup.maxSpeed, 3) +
                          " (rest speed " + Fixed(rules.restSpeed, 2) + ") until " + Fixed(r.setup.settledAfter, 2) +
                          " s after the level appears");
     if (r.setup.wonBeforeTap) broken.push_back("still before a tap: the level is won without a tap");

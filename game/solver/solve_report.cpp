@@ -107,6 +107,7 @@ nlohmann::json ReportJson(const LevelReport& r) {
     j["difficulty"] = r.difficulty ? json(*r.difficulty) : json(nullptr);
     j["beforeTap"] = {{"maxSpeed", Round(r.setup.maxSpeed, 1e-4)},
                       {"settledAfter", Round(r.setup.settledAfter, 1e-3)},
+                      {"lastToSettle", r.setup.lastToSettle},
                       {"atRest", r.setup.atRest},
                       {"wonBeforeTap", r.setup.wonBeforeTap}};
     json taps = json::array();

@@ -111,7 +111,7 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     const LevelSetup& s = attempts.Info();
     std::ostringstream head;
     head << "setup " << s.appearFrame << " " << s.pressFrame << " " << s.maxSpeed << " " << s.atRest << " "
-         << s.wonBeforeTap << " " << s.lostBeforeTap << " " << s.settledAfter;
+         << s.wonBeforeTap << " " << s.lostBeforeTap << " " << s.settledAfter << " " << s.lastToSettle;
     Send(fd, head.str());
     for (size_t i = item.begin; i < item.end; ++i) {
         const AttemptResult r = attempts.Run(report.taps[i].tap);
@@ -223,6 +223,7 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
         } else if (kind == "setup") {
             LevelSetup s;
             in >> s.appearFrame >> s.pressFrame >> s.maxSpeed >> s.atRest >> s.wonBeforeTap >> s.lostBeforeTap >> s.settledAfter;
+            std::getline(in >> std::ws, s.lastToSettle);
             (w.item.variant == Variant::Later ? r.laterSetup : r.setup) = s;
         } else if (kind == "error") {
             std::string message;

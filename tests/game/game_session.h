@@ -34,6 +34,8 @@ public:
     // The same with the script given as JSON text.
     GameEvents PlayScript(const std::string& scriptJson, double seconds);
     const std::string& DataDir() const { return _data.Path(); }
+    // Runs `quellix ARGS` in the source tree; its standard output, and the exit status in `status`.
+    static std::string Run(const std::string& args, int* status = nullptr);
 
 private:
     platform::testing::TempDir _data;
