@@ -13,11 +13,13 @@
 #include "game/settings/settings_registry.h"
 #include "game/solver/solve_command.h"
 #include "platform/platform_registry.h"
+#include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
 
 void RegisterGame() {
     platform::RegisterPlatform();
     Orvane::Core::RegisterOrvaneCore();
+    Orvane::ApplicationStack::RegisterApplicationStack();
     RegisterLevelFlow();
     RegisterLevelObjects();
     RegisterBall();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/frame.h"
+#include "platform/app/frame_stats.h"
 #include "platform/core/assets.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
@@ -104,14 +105,25 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     // A run asked for a picture of frame N lasts at least until frame N.
     if (o.frames < 0 && o.seconds < 0 && frames >= 0)
         for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);
+    FrameStats stats;
+    if (!o.stats.empty() && !stats.Open(o.stats, error)) {
+        std::fprintf(stderr, "quellix: %s\n", error.c_str());
+        return 1;
+    }
     int64_t done = 0;
     while (!g_quit) {
         if (frames >= 0 && done >= frames) break;
         if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) break;
+        if (!o.stats.empty()) stats.BeginFrame();
         if (!backend->PollEvents()) break;
         RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
         backend->Present();
+        if (!o.stats.empty()) stats.EndFrame(done);
         ++done;
+    }
+    if (!o.stats.empty()) {
+        stats.Close();
+        std::fprintf(stderr, "%s\n", stats.Summary().c_str());
     }
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;

@@ -37,6 +37,7 @@ const char* UsageText() {
            "  --out DIR               solve: where report.json and the pictures go\n"
            "  --record FILE           play: write the session's inputs and final state hash\n"
            "  --replay FILE           play: play a recorded session back, print the state hash\n"
+           "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
 
@@ -110,6 +111,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
                 return ParseResult::Error;
             }
+        } else if (a == "--stats") {
+            if (!need(i, a, o.stats)) return ParseResult::Error;
         } else if (a == "--dump") {
             if (!need(i, a, o.dump)) return ParseResult::Error;
         } else if (a == "--input") {

@@ -35,6 +35,7 @@ struct AppOptions {
     // play: a session's inputs written to, or read from, a file
     std::string record;
     std::string replay;
+    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations
 };
 
 enum class ParseResult { Ok, Exit, Error };

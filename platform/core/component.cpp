@@ -8,7 +8,12 @@
 
 namespace platform {
 
-Component::~Component() { RoutineScheduler::StopAll(this); }
+// A component freed with a scene that is torn down never reached the end of a
+// destroy; it must still leave the world's lists.
+Component::~Component() {
+    World::Forget(*this);
+    RoutineScheduler::StopAll(this);
+}
 
 void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
 void Component::operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }

@@ -34,7 +34,10 @@ enum Phase : uint32_t {
 
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override;
+    Component(const Component&) = delete;  // copies go through Instantiate
+    Component& operator=(const Component&) = delete;
     // Components of one class are kept together in memory (see ComponentPool).
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
@@ -75,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
     uint32_t _phases = 0;
@@ -82,7 +86,9 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _removing = false;       // leaves its object at the end of this frame
     int32_t _updateIndex = -1, _lateIndex = -1, _fixedIndex = -1, _startIndex = -1;
+    uint32_t _routines = 0;  // first of this component's Routines (the scheduler's list)
 };
 
 // Which life-cycle points T overrides: a member named in Component has the

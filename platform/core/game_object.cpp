@@ -31,7 +31,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     } else {
         scene->AddRoot(go->_transform);
     }
-    go->SetLive(scene->IsLoaded() || scene == SceneManager::PersistentScene());
+    go->SetLive(scene->IsLoaded());  // not in a scene being torn down
     if (go->_live) go->RefreshActive(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
     return go;
 }
@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     raw->_gameObject = this;
     raw->_phases = phases;
     _components.push_back(std::move(c));
+    ForgetCachedComponents();
     if (_live && _activeInHierarchy) World::Activate(*raw);
 }
 
@@ -134,6 +135,12 @@ void Destroy(GameObject* object) {
 }
 void Destroy(Component* component) {
     if (component && !component->IsDestroying()) World::QueueDestroy(*component);
+}
+void Destroy(GameObject* object, double seconds) {
+    if (object && !object->IsDestroying()) World::QueueDestroyAfter(*object, seconds);
+}
+void Destroy(Component* component, double seconds) {
+    if (component && !component->IsDestroying()) World::QueueDestroyAfter(*component, seconds);
 }
 void DestroyImmediate(GameObject* object) {
     if (object) World::DestroyNow(*object);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -49,11 +50,21 @@ public:
     // Adds an already-built component (the scene loader and registry use this).
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t phases);
 
+    // Remembered per type until the components change, so asking again (a
+    // collider looking for its body, on an object with thousands) is cheap.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const CachedComponent& m : _cached)
+            if (m.type == key) return static_cast<T*>(m.component);
+        T* found = nullptr;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+                found = t;
+                break;
+            }
+        _cached.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -109,12 +120,23 @@ private:
             CollectInChildren<T>(child->GetGameObject(), includeInactive, out);
     }
 
+    void ForgetCachedComponents() { _cached.clear(); }
+    struct CachedComponent {
+        const std::type_info* type;
+        void* component;  // a T*, null when there is none
+    };
+    mutable std::vector<CachedComponent> _cached;
+
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _live = false;
+    bool _torn = false;             // OnDisable and OnDestroy have run (a destroy in progress)
+    bool _leaving = false;          // leaves its sibling list in this destroy pass
+    bool _sweepComponents = false;  // has components to drop in this pass
+    size_t _sceneIndex = 0;         // where its scene keeps it
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
@@ -123,6 +145,9 @@ private:
 // Destroys an object (with its children) or a component at the end of the frame.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
+// The same after `seconds` of game time (at the end of that frame); 0 is now.
+void Destroy(GameObject* object, double seconds);
+void Destroy(Component* component, double seconds);
 // Destroys at once; not from inside the object's own life-cycle calls.
 void DestroyImmediate(GameObject* object);
 

@@ -22,22 +22,24 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
-void Write(LogLevel level, std::string message) {
-    if (g_echo && !(g_quiet && level == LogLevel::Info))
-        std::fprintf(stderr, "[%s] %s\n", Prefix(level), message.c_str());
+void Write(LogLevel level, std::string message, ErrorKind kind = ErrorKind::None, std::string error = {}) {
+    if (g_echo && !(g_quiet && level == LogLevel::Info)) {
+        if (kind == ErrorKind::None) std::fprintf(stderr, "[%s] %s\n", Prefix(level), message.c_str());
+        else std::fprintf(stderr, "[%s] %s (%s)\n", Prefix(level), message.c_str(), ErrorKindName(kind));
+    }
     auto& buffer = Buffer();
     if (buffer.size() >= kMaxEntries) buffer.erase(buffer.begin(), buffer.begin() + kMaxEntries / 2);
-    buffer.push_back({level, std::move(message)});
+    buffer.push_back({level, std::move(message), kind, std::move(error)});
 }
 }  // namespace
 
 void Log::Info(std::string_view m) { Write(LogLevel::Info, std::string(m)); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, std::string(m)); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, std::string(m)); }
-void Log::Exception(std::string_view m) { Write(LogLevel::Exception, std::string(m)); }
+void Log::Exception(std::string_view m) { Write(LogLevel::Exception, std::string(m), ErrorKind::Other, std::string(m)); }
 void Log::Exception(const std::exception& e, std::string_view where) {
     std::string m = where.empty() ? std::string(e.what()) : std::string(where) + ": " + e.what();
-    Write(LogLevel::Exception, std::move(m));
+    Write(LogLevel::Exception, std::move(m), ErrorKindOf(e), e.what());
 }
 const std::vector<LogEntry>& Log::Entries() { return Buffer(); }
 void Log::Clear() { Buffer().clear(); }

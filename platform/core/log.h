@@ -6,13 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/errors.h"
+
 namespace platform {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
 struct LogEntry {
     LogLevel level;
-    std::string message;
+    std::string message;  // where it happened and the error's message
+    // Exception entries: the error's kind and its own message, as raised.
+    ErrorKind errorKind = ErrorKind::None;
+    std::string errorMessage;
 };
 
 class Log {

@@ -3,23 +3,19 @@
 // in a global table; a Ref remembers slot and generation, so it can tell when
 // its object has gone without ever touching freed memory.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
-namespace platform {
+#include "platform/core/errors.h"  // MissingReferenceError: a Ref used when its object is gone
 
-// Thrown when code uses a Ref whose object has been destroyed (or never set).
-class MissingReferenceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace platform {
 
 class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
+    // A copy is a new object with its own slot; identity is never copied.
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
 
     uint32_t Slot() const { return _slot; }
     uint32_t Generation() const { return _generation; }

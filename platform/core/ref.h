@@ -1,6 +1,9 @@
 #pragma once
 // Ref<T>: a non-owning reference that compares equal to null once its object
 // is destroyed. Every "is it still there?" test in game code goes through it.
+// T is anything derived from Object: game objects and components, and the
+// plain objects the toolkit keeps (data assets, states, menu targets), whose
+// destruction is their destructor.
 #include <cstddef>
 #include <type_traits>
 
@@ -15,9 +18,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) {
-        Reset(other.GetOrNull());
-    }
+    Ref(const Ref<U>& other) : _object(other.GetOrNull()), _slot(other._slot), _generation(other._generation) {}
 
     // The object, or nullptr when it is gone.
     T* GetOrNull() const {
@@ -32,6 +33,14 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return GetOrNull() != nullptr; }
+    // Set to an object at some point, alive or not: tells "never set" from "destroyed".
+    bool IsAssigned() const { return _slot != 0; }
+    bool IsDestroyed() const { return IsAssigned() && !GetOrNull(); }
+    // The same object, alive or destroyed (null equals null).
+    template <class U>
+    bool IsSameObject(const Ref<U>& other) const {
+        return _slot == other._slot && _generation == other._generation;
+    }
 
     bool operator==(std::nullptr_t) const { return GetOrNull() == nullptr; }
     template <class U>
@@ -41,6 +50,8 @@ public:
     bool operator==(const T* other) const { return GetOrNull() == other; }
 
 private:
+    template <class U>
+    friend class Ref;
     void Reset(T* object) {
         _object = object;
         if (object) {

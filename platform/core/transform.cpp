@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -95,6 +96,16 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
     glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     glm::vec3 p = point + q * (Position() - point);
     SetPositionAndRotation(p, q * Rotation());
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 to = target - Position();
+    if (glm::dot(to, to) < 1e-12f) return;
+    const glm::vec3 forward = glm::normalize(to);
+    glm::vec3 up = glm::dot(worldUp, worldUp) < 1e-12f ? glm::vec3(0, 1, 0) : glm::normalize(worldUp);
+    // Straight along the up axis: any up across it will do.
+    if (std::abs(glm::dot(forward, up)) > 0.9999f) up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    SetRotation(glm::quatLookAtLH(forward, up));
 }
 
 std::vector<Transform*>& Transform::SiblingList() {

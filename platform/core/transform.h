@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Scene;
+
 class Transform final : public Component {
 public:
     // Local pose, relative to the parent.
@@ -46,6 +48,12 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 
     void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
+    // Turns so that forward (+Z) points at `target` and up leans to `worldUp`;
+    // nothing changes when the target is where this transform is.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0)) {
+        LookAt(target.Position(), worldUp);
+    }
     // Rotates about `axis` (world) through `point` by `degrees`.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
@@ -74,6 +82,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Scene;
     void MarkDirty();
     std::vector<Transform*>& SiblingList();
 
@@ -82,6 +91,8 @@ private:
     glm::vec3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    Scene* _rootOf = nullptr;  // the scene whose root list holds it
+    bool _sweep = false;       // its children list is swept in this destroy pass
     mutable glm::mat4 _world{1};
     mutable bool _dirty = true;
     uint64_t _version = 1;

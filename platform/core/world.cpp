@@ -1,10 +1,12 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/scene.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -69,6 +71,12 @@ void World::Deactivate(Component& c) {
     if (c._phases & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
+size_t World::StartCount() {
+    size_t n = 0;
+    for (Component* c : _start) n += c != nullptr;
+    return n;
+}
+
 void World::RunStart() {
     const size_t n = _start.size();
     for (size_t i = 0; i < n; ++i) {
@@ -112,34 +120,37 @@ static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
     for (Transform* child : go.GetTransform().Children()) MarkDestroying(child->GetGameObject(), out);
 }
 
+void World::Forget(Component& c) {
+    RemoveFrom(_start, c._startIndex);
+    RemoveFrom(_update, c._updateIndex);
+    RemoveFrom(_late, c._lateIndex);
+    RemoveFrom(_fixed, c._fixedIndex);
+}
+
 void World::QueueDestroy(GameObject& go) {
     std::vector<Component*> all;
     MarkDestroying(go, all);
     for (Component* c : all) {
         // Stops receiving calls now; OnDisable and OnDestroy follow at the end of the frame.
-        RemoveFrom(_start, c->_startIndex);
-        RemoveFrom(_update, c->_updateIndex);
-        RemoveFrom(_late, c->_lateIndex);
-        RemoveFrom(_fixed, c->_fixedIndex);
+        Forget(*c);
         RoutineScheduler::StopAll(c);
         c->_destroying = true;
+        c->_gameObject->ForgetCachedComponents();
     }
     go._destroying = true;
-    _pendingObjects.push_back(&go);
+    _pendingObjects.emplace_back(&go);
 }
 
 void World::QueueDestroy(Component& c) {
-    if (dynamic_cast<Transform*>(&c)) {
+    if (&c == &c.GetGameObject().GetTransform()) {
         Log::Error("A transform cannot be destroyed on its own; destroy its game object instead");
         return;
     }
-    RemoveFrom(_start, c._startIndex);
-    RemoveFrom(_update, c._updateIndex);
-    RemoveFrom(_late, c._lateIndex);
-    RemoveFrom(_fixed, c._fixedIndex);
+    Forget(c);
     RoutineScheduler::StopAll(&c);
     c._destroying = true;
-    _pendingComponents.push_back(&c);
+    c._gameObject->ForgetCachedComponents();
+    _pendingComponents.emplace_back(&c);
 }
 
 void World::FinishDestroy(Component& c) {
@@ -156,55 +167,142 @@ static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     for (Transform* child : go.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
 }
 
-void World::FinishDestroy(GameObject& go) {
+// Destroys many trees at once, in time linear in their size: OnDisable and
+// OnDestroy tree by tree, then every root leaves its sibling list in one pass
+// per list, then the objects are freed, children first.
+void World::FinishDestroy(const std::vector<Ref<GameObject>>& roots) {
     std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    for (GameObject* o : subtree) {
-        o->_destroying = true;
-        for (auto& c : o->Components()) {
-            c->_destroying = true;
-            FinishDestroy(*c);
+    for (const Ref<GameObject>& r : roots) {
+        GameObject* go = r.GetOrNull();
+        if (!go) continue;  // went with a parent destroyed just before
+        subtree.clear();
+        CollectSubtree(*go, subtree);
+        for (GameObject* o : subtree) {
+            if (o->_torn) continue;  // a root of this batch under another one
+            o->_torn = true;
+            o->_destroying = true;
+            o->ForgetCachedComponents();
+            for (auto& c : o->Components()) {
+                c->_destroying = true;
+                FinishDestroy(*c);
+            }
         }
     }
-    Transform& t = go.GetTransform();
-    if (t.Parent()) {
-        auto& siblings = t.Parent()->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    // Sibling lists: mark the leaving transforms, then sweep each list once.
+    // A root of the batch under another one goes with that one.
+    std::vector<GameObject*> marked;
+    for (const Ref<GameObject>& r : roots) {
+        GameObject* go = r.GetOrNull();
+        if (!go || go->_leaving) continue;
+        go->_leaving = true;
+        marked.push_back(go);
+    }
+    std::vector<GameObject*> leaving;
+    for (GameObject* go : marked) {
+        bool under = false;
+        for (Transform* p = go->GetTransform().Parent(); p && !under; p = p->Parent()) under = p->GetGameObject()._leaving;
+        if (!under) leaving.push_back(go);
+    }
+    for (GameObject* go : marked) go->_leaving = false;
+    for (GameObject* go : leaving) go->_leaving = true;
+    std::vector<std::vector<Transform*>*> lists;
+    for (GameObject* go : leaving) {
+        Transform& t = go->GetTransform();
+        std::vector<Transform*>* list = t.Parent() ? &t.Parent()->_children
+                                       : go->GetScene() && t._rootOf == go->GetScene() ? &go->GetScene()->RootList()
+                                                                                        : nullptr;
+        if (list && !(t.Parent() ? t.Parent()->_sweep : go->GetScene()->_sweep)) {
+            (t.Parent() ? t.Parent()->_sweep : go->GetScene()->_sweep) = true;
+            lists.push_back(list);
+        }
+    }
+    for (auto* list : lists) {
+        std::erase_if(*list, [](Transform* t) { return t->GetGameObject()._leaving; });
+    }
+    for (GameObject* go : leaving) {
+        Transform& t = go->GetTransform();
+        if (t.Parent()) t.Parent()->_sweep = false;
+        else if (go->GetScene()) go->GetScene()->_sweep = false;
         t._parent = nullptr;
-    } else if (go.GetScene()) {
-        go.GetScene()->RemoveRoot(&t);
+        t._rootOf = nullptr;
     }
     // Children first, so no object outlives the one it hangs from.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* o = *it;
-        if (Scene* s = o->GetScene()) s->Release(o).reset();
-        else delete o;
+    for (GameObject* go : leaving) {
+        subtree.clear();
+        CollectSubtree(*go, subtree);
+        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+            GameObject* o = *it;
+            if (Scene* s = o->GetScene()) s->Release(o).reset();
+            else delete o;
+        }
     }
 }
 
+void World::QueueDestroyAfter(Object& o, double seconds) {
+    if (!(seconds > 0)) {
+        if (auto* go = dynamic_cast<GameObject*>(&o)) Destroy(go);
+        else if (auto* c = dynamic_cast<Component*>(&o)) Destroy(c);
+        return;
+    }
+    _delayed.push_back({Time::GameTime() + seconds, _delayedOrder++, Ref<Object>(&o)});
+    std::push_heap(_delayed.begin(), _delayed.end(), std::greater<>{});
+}
+
+void World::QueueDueDestroys() {
+    const double now = Time::GameTime() + 1e-9;
+    while (!_delayed.empty() && _delayed.front().at <= now) {
+        std::pop_heap(_delayed.begin(), _delayed.end(), std::greater<>{});
+        Ref<Object> ref = _delayed.back().object;
+        _delayed.pop_back();
+        Object* o = ref.GetOrNull();
+        if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
+        else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+    }
+}
+
+void World::ClearDelayedDestroys() { _delayed.clear(); }
+
 void World::FlushDestroys() {
+    QueueDueDestroys();
     while (!_pendingComponents.empty() || !_pendingObjects.empty()) {
         auto components = std::move(_pendingComponents);
         _pendingComponents.clear();
-        for (Component* c : components) {
+        std::vector<GameObject*> owners;
+        for (const Ref<Component>& r : components) {
+            Component* c = r.GetOrNull();
+            if (!c || c->_removing) continue;
             FinishDestroy(*c);
-            auto& list = c->_gameObject->_components;
-            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            c->_removing = true;
+            GameObject* go = c->_gameObject;
+            if (!go->_sweepComponents) {
+                go->_sweepComponents = true;
+                owners.push_back(go);
+            }
+        }
+        // One pass per object, however many of its components went.
+        for (GameObject* go : owners) {
+            go->_sweepComponents = false;
+            std::erase_if(go->_components, [](const std::unique_ptr<Component>& c) { return c->_removing; });
+            go->ForgetCachedComponents();
         }
         auto objects = std::move(_pendingObjects);
         _pendingObjects.clear();
-        // A child queued with its parent is already gone with it.
-        std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
-        for (auto& r : refs)
-            if (GameObject* go = r.GetOrNull()) FinishDestroy(*go);
+        FinishDestroy(objects);
     }
 }
 
-void World::DestroyNow(GameObject& go) {
-    QueueDestroy(go);
-    _pendingObjects.pop_back();
-    FinishDestroy(go);
+void World::DestroyNow(GameObject& go) { DestroyAll({&go}); }
+
+void World::DestroyAll(const std::vector<GameObject*>& objects) {
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(objects.size());
+    for (GameObject* go : objects) {
+        if (!go) continue;
+        QueueDestroy(*go);
+        _pendingObjects.pop_back();
+        roots.emplace_back(go);
+    }
+    FinishDestroy(roots);
 }
 
 }  // namespace platform

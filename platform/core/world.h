@@ -27,6 +27,11 @@ public:
     static void QueueDestroy(GameObject& go);
     static void QueueDestroy(Component& c);
     static void DestroyNow(GameObject& go);
+    // Destroys many objects (with their children) at once, in linear time.
+    static void DestroyAll(const std::vector<GameObject*>& objects);
+    // Takes a component out of every list (its destructor calls this).
+    static void Forget(Component& c);
+    static void QueueDestroyAfter(Object& o, double seconds);
 
     // An error escaping a life-cycle call is logged and the frame goes on.
     template <class F>
@@ -41,19 +46,32 @@ public:
     }
 
     static size_t UpdateCount() { return _update.size(); }
+    // Components waiting for their Start, holes not counted.
+    static size_t StartCount();
     static bool HasPendingDestroys() { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
+    static void ClearDelayedDestroys();
 
 private:
     static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
     static void RemoveFrom(std::vector<Component*>& list, int32_t& index);
     static void Compact(std::vector<Component*>& list, int32_t Component::* index);
-    static void FinishDestroy(GameObject& go);
+    static void FinishDestroy(const std::vector<Ref<GameObject>>& roots);
     static void FinishDestroy(Component& c);
 
     static inline std::vector<Component*> _start, _update, _late, _fixed;
     static inline bool _dirty[4] = {false, false, false, false};
-    static inline std::vector<GameObject*> _pendingObjects;
-    static inline std::vector<Component*> _pendingComponents;
+    // Refs: a scene torn down meanwhile may free what was queued.
+    static inline std::vector<Ref<GameObject>> _pendingObjects;
+    static inline std::vector<Ref<Component>> _pendingComponents;
+    struct Delayed {
+        double at;
+        uint64_t order;  // equal times keep request order
+        Ref<Object> object;
+        bool operator>(const Delayed& o) const { return at != o.at ? at > o.at : order > o.order; }
+    };
+    static void QueueDueDestroys();
+    static inline std::vector<Delayed> _delayed;  // a min-heap on time
+    static inline uint64_t _delayedOrder = 0;
 };
 
 }  // namespace platform

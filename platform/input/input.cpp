@@ -190,6 +190,17 @@ bool Input::GetMouseButton(MouseButton b) { return S().buttonsHeld[static_cast<i
 glm::vec2 Input::MousePosition() { return S().mouse; }
 const std::string& Input::Text() { return S().text; }
 
+namespace {
+bool g_mouseLocked = false;
+}
+
+void Input::SetMouseLocked(bool locked) {
+    g_mouseLocked = locked;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+bool Input::MouseLocked() { return g_mouseLocked; }
+
 void Input::SetTextInputActive(bool active) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (active) SDL_StartTextInput();

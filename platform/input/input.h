@@ -80,6 +80,9 @@ public:
     static const std::string& Text();                // typed in this frame
     // Shows or hides the on-screen keyboard and SDL's text events (needs the video subsystem).
     static void SetTextInputActive(bool active);
+    // Locks the mouse pointer to the window (relative mode); no effect without a window.
+    static void SetMouseLocked(bool locked);
+    static bool MouseLocked();
 };
 
 }  // namespace platform

@@ -45,7 +45,7 @@ void RegisterInput() {
         error = "--input " + options.input + ": the script was refused (the log says which entry and why)";
         return false;
     });
-    FrameHooks::Add(FrameStage::Input, [] { InputSystem::BeginFrame(); }, InputSystem::kHookOrder);
+    FrameHooks::Add(FrameStage::Input, {nullptr, "input"}, [] { InputSystem::BeginFrame(); }, InputSystem::kHookOrder);
 }
 
 }  // namespace platform

@@ -68,6 +68,7 @@ private:
     uint64_t _transformVersion = 0;
     glm::vec3 _shapeScale{1.0f};
     bool _registered = false;
+    size_t _registryIndex = 0;  // where PhysicsSystem lists it
 };
 
 }  // namespace platform

@@ -20,7 +20,7 @@ void RegisterPhysicsComponents() {
 
 void RegisterPhysics() {
     RegisterPhysicsComponents();
-    FrameHooks::Add(FrameStage::PhysicsStep, [] { PhysicsSystem::Step(); });
+    FrameHooks::Add(FrameStage::PhysicsStep, {nullptr, "physics"}, [] { PhysicsSystem::Step(); });
     App::AddStartupHook([](const AppOptions&, std::string& error) {
         if (PhysicsSystem::LoadSettings()) return true;
         error = std::string("cannot start: ") + PhysicsSettings::kPath + " is malformed (see the log above)";

@@ -23,7 +23,10 @@ struct State {
     std::unique_ptr<PhysicsWorld> world;
     PhysicsSettings settings;
     std::vector<Rigidbody*> bodies;   // registration order
+    // Registration order; an unregistered collider leaves a hole (null) that
+    // is closed before the next walk, so releasing many stays linear.
     std::vector<Collider*> colliders;
+    bool colliderHoles = false;
 };
 
 // Never destroyed: components may outlive static destruction at exit.
@@ -169,8 +172,17 @@ void PhysicsSystem::ApplySettings(const PhysicsSettings& settings) {
     settings.ApplyTo(w);
 }
 
+void PhysicsSystem::CompactColliders() {
+    State& s = S();
+    if (!s.colliderHoles) return;
+    std::erase(s.colliders, nullptr);
+    for (size_t i = 0; i < s.colliders.size(); ++i) s.colliders[i]->_registryIndex = i;
+    s.colliderHoles = false;
+}
+
 void PhysicsSystem::Reset() {
     State& s = S();
+    CompactColliders();
     for (Rigidbody* b : s.bodies) {
         b->_handle = {};
         b->_registered = false;
@@ -200,6 +212,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
     if (!body._registered) return;
     body._registered = false;
     s.bodies.erase(std::find(s.bodies.begin(), s.bodies.end(), &body));
+    CompactColliders();
     for (Collider* c : s.colliders)
         if (c->_body == &body) c->_body = nullptr;  // they become static until the next sync finds a body
     if (body._handle && s.world) s.world->DestroyBody(body._handle);
@@ -209,6 +222,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
 void PhysicsSystem::Register(Collider& collider) {
     if (collider._registered) return;
     collider._registered = true;
+    collider._registryIndex = S().colliders.size();
     S().colliders.push_back(&collider);
 }
 
@@ -216,7 +230,8 @@ void PhysicsSystem::Unregister(Collider& collider) {
     State& s = S();
     if (!collider._registered) return;
     collider._registered = false;
-    s.colliders.erase(std::find(s.colliders.begin(), s.colliders.end(), &collider));
+    s.colliders[collider._registryIndex] = nullptr;
+    s.colliderHoles = true;
     if (collider._handle && s.world) s.world->DestroyCollider(collider._handle);
     collider._handle = {};
     collider._body = nullptr;
@@ -254,6 +269,7 @@ BodyId PhysicsSystem::EnsureBody(Rigidbody& body) {
 
 void PhysicsSystem::SyncTransforms() {
     State& s = S();
+    CompactColliders();
     PhysicsWorld& w = World();
     for (Rigidbody* rb : s.bodies) {
         if (!rb->IsActiveAndEnabled()) continue;

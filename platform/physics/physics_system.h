@@ -50,6 +50,9 @@ public:
     static Collider* ColliderOwner(ColliderId id);
     // Makes sure the body exists in the world (disabled until the component is active).
     static BodyId EnsureBody(Rigidbody& body);
+
+private:
+    static void CompactColliders();  // closes the holes released colliders left
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/frame_hooks.h"
+#include "platform/app/frame_stats.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_noise.h"
 #include "platform/render/directional_light.h"
@@ -24,11 +25,12 @@ void RegisterRenderComponents() {
 
 void RegisterRender() {
     RegisterRenderComponents();
+    FrameStats::SetDrawCallSource([] { return RenderSystem::LastFrameStats().drawCalls; });
     Backends::Register(BackendKind::Window, [] { return std::make_unique<render_detail::GlBackend>(false); });
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
-    FrameHooks::Add(FrameStage::Render, [] { RenderSystem::RenderCameras(); });
-    FrameHooks::Add(FrameStage::RenderOverlay, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
-    FrameHooks::Add(FrameStage::EndOfFrame, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
+    FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
+    FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
+    FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         if (options.screenshots.empty()) return true;
         if (options.backend == BackendKind::Headless) {

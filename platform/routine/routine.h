@@ -46,6 +46,7 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        uint32_t slot = 0;  // the scheduler's record
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -107,13 +108,14 @@ struct WaitFrames : WaitBase<WaitFrames> {
     explicit WaitFrames(int n) : frames(n) {}
     void Fill(RoutineWait& w) { detail::WaitFrames(w, frames); }
 };
-// Resume once `seconds` of game time have passed (frozen at time scale 0).
+// Resume once `seconds` of game time have passed (frozen at time scale 0), and
+// never in the frame that waits: a wait of 0 resumes in the next frame.
 struct WaitSeconds : WaitBase<WaitSeconds> {
     double seconds;
     explicit WaitSeconds(double s) : seconds(s) {}
     void Fill(RoutineWait& w) { detail::WaitGameSeconds(w, seconds); }
 };
-// Resume once `seconds` of real time have passed.
+// Resume once `seconds` of real time have passed, at the earliest next frame.
 struct WaitRealSeconds : WaitBase<WaitRealSeconds> {
     double seconds;
     explicit WaitRealSeconds(double s) : seconds(s) {}

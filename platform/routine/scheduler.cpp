@@ -18,6 +18,7 @@ struct Record {
     bool alive = false;
     bool running = false;  // inside resume(): destroying now would pull the frame from under it
     bool stopped = false;
+    uint32_t prev = 0, next = 0;  // the owner's list
 };
 
 struct State {
@@ -25,6 +26,7 @@ struct State {
     std::vector<uint32_t> free;
     std::vector<RoutineHandle> order;  // start order of live records
     size_t running = 0;
+    uint32_t current = 0;  // the record whose body runs now
 };
 // Never freed, for the same reason as the object table.
 State& S() {
@@ -32,24 +34,14 @@ State& S() {
     return *s;
 }
 
-void Finish(uint32_t slot) {
-    Record& r = S().records[slot];
-    if (!r.alive) return;
-    if (r.handle) r.handle.destroy();
-    r.handle = {};
-    r.alive = false;
-    r.owner = nullptr;
-    ++r.generation;
-    S().free.push_back(slot);
-    --S().running;
-}
-
 bool WaitOver(const RoutineWait& w) {
     switch (w.kind) {
         case RoutineWait::Kind::None: return true;
         case RoutineWait::Kind::Frames: return Time::FrameCount() >= w.untilFrame;
-        case RoutineWait::Kind::GameSeconds: return Time::GameTime() + 1e-9 >= w.untilTime;
-        case RoutineWait::Kind::RealSeconds: return Time::RealTime() + 1e-9 >= w.untilTime;
+        case RoutineWait::Kind::GameSeconds:
+            return Time::FrameCount() >= w.untilFrame && Time::GameTime() + 1e-9 >= w.untilTime;
+        case RoutineWait::Kind::RealSeconds:
+            return Time::FrameCount() >= w.untilFrame && Time::RealTime() + 1e-9 >= w.untilTime;
         case RoutineWait::Kind::Condition: return Time::FrameCount() >= w.untilFrame && w.test(w.testData);
         case RoutineWait::Kind::Operation: return detail::IsOperationDone(w.operation);
         case RoutineWait::Kind::Routine: return !detail::IsRoutineRunning(w.routine);
@@ -57,13 +49,53 @@ bool WaitOver(const RoutineWait& w) {
     return true;
 }
 
+}  // namespace
+
+uint32_t& RoutineScheduler::OwnerHead(const Component* owner) { return const_cast<Component*>(owner)->_routines; }
+
+void RoutineScheduler::Link(uint32_t slot) {
+    Record& r = S().records[slot];
+    if (!r.owner) return;
+    uint32_t& head = OwnerHead(r.owner);
+    r.prev = 0;
+    r.next = head;
+    if (head) S().records[head].prev = slot;
+    head = slot;
+}
+
+void RoutineScheduler::Unlink(uint32_t slot) {
+    Record& r = S().records[slot];
+    if (!r.owner) return;
+    if (r.prev) S().records[r.prev].next = r.next;
+    else OwnerHead(r.owner) = r.next;
+    if (r.next) S().records[r.next].prev = r.prev;
+    r.prev = r.next = 0;
+}
+
+void RoutineScheduler::Finish(uint32_t slot) {
+    Record& r = S().records[slot];
+    if (!r.alive) return;
+    Unlink(slot);
+    auto h = r.handle;
+    r.handle = {};
+    r.alive = false;
+    r.owner = nullptr;
+    ++r.generation;
+    S().free.push_back(slot);
+    --S().running;
+    if (h) h.destroy();  // last: a local's destructor may start or stop Routines
+}
+
 // Resumes once; ends the Routine when it finished, raised or was stopped meanwhile.
-void Step(uint32_t slot) {
+void RoutineScheduler::Step(uint32_t slot) {
     Record& r = S().records[slot];
     auto h = r.handle;
     h.promise().wait = {};
     r.running = true;
+    const uint32_t outer = S().current;
+    S().current = slot;
     h.resume();
+    S().current = outer;
     Record& after = S().records[slot];  // the vector may have grown
     after.running = false;
     if (h.promise().error) {
@@ -79,8 +111,6 @@ void Step(uint32_t slot) {
         Finish(slot);
     }
 }
-
-}  // namespace
 
 RoutineHandle::operator bool() const { return RoutineScheduler::IsRunning(*this); }
 
@@ -102,6 +132,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     r.alive = true;
     r.stopped = false;
     r.running = false;
+    h.promise().slot = slot;
+    Link(slot);
     ++s.running;
     RoutineHandle handle{slot, r.generation};
     s.order.push_back(handle);
@@ -124,11 +156,26 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!owner) return;
     State& s = S();
-    for (uint32_t slot = 1; slot < s.records.size(); ++slot) {
+    uint32_t slot = OwnerHead(owner);
+    while (slot) {
         Record& r = s.records[slot];
-        if (r.alive && !r.stopped && r.owner == owner) Stop({slot, r.generation});
+        const uint32_t next = r.next;
+        const uint32_t nextGeneration = next ? s.records[next].generation : 0;
+        if (!r.stopped) Stop({slot, r.generation});
+        // Ending a frame runs destructors that may end others: start over then.
+        // Only Routines inside resume() stay listed once stopped, so this is short.
+        const bool nextIntact = !next || (s.records[next].alive && s.records[next].generation == nextGeneration &&
+                                          s.records[next].owner == owner);
+        slot = nextIntact ? next : OwnerHead(owner);
+        while (slot && s.records[slot].stopped) slot = s.records[slot].next;
     }
+}
+
+RoutineHandle RoutineScheduler::Current() {
+    const State& s = S();
+    return s.current ? RoutineHandle{s.current, s.records[s.current].generation} : RoutineHandle{};
 }
 
 void RoutineScheduler::ResumeReady() {
@@ -151,6 +198,7 @@ size_t RoutineScheduler::RunningCount() { return S().running; }
 
 void RoutineScheduler::Reset() {
     State& s = S();
+    s.current = 0;
     for (uint32_t slot = 1; slot < s.records.size(); ++slot)
         if (s.records[slot].alive) Finish(slot);
     s.order.clear();
@@ -166,16 +214,17 @@ void WaitGameSeconds(RoutineWait& w, double seconds) {
     w = {};
     w.kind = RoutineWait::Kind::GameSeconds;
     w.untilTime = Time::GameTime() + seconds;
+    w.untilFrame = Time::FrameCount() + 1;
 }
 void WaitRealSeconds(RoutineWait& w, double seconds) {
     w = {};
     w.kind = RoutineWait::Kind::RealSeconds;
     w.untilTime = Time::RealTime() + seconds;
+    w.untilFrame = Time::FrameCount() + 1;
 }
 Component* CurrentOwner(std::coroutine_handle<RoutinePromise> h) {
-    for (auto& r : S().records)
-        if (r.alive && r.handle == h) return r.owner;
-    return nullptr;
+    const Record& r = S().records[h.promise().slot];
+    return r.alive && r.handle == h ? r.owner : nullptr;
 }
 bool IsRoutineRunning(RoutineHandle h) { return RoutineScheduler::IsRunning(h); }
 bool IsOperationDone(const AsyncOperation* op) { return op == nullptr || op->IsDone(); }

@@ -40,4 +40,19 @@ nlohmann::json FieldCodec<Ref<T>>::Write(const Ref<T>& v) {
     return detail::RefPath(o);
 }
 
+// A reference into the copied tree becomes one to the copy.
+template <class T>
+struct FieldCopy<Ref<T>> {
+    static void Copy(const Ref<T>& from, Ref<T>& to, CopyContext& ctx) {
+        T* original = from.GetOrNull();
+        if (!original) {
+            to = from;  // keeps "destroyed" apart from "never set"
+            return;
+        }
+        Object* copy = ctx.Remap(const_cast<std::remove_const_t<T>*>(original));
+        T* typed = dynamic_cast<T*>(copy);
+        to = typed ? typed : original;
+    }
+};
+
 }  // namespace platform

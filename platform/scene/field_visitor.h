@@ -10,10 +10,12 @@
 // The scene loader reads them, the dump writes them, tests list them. How a
 // type is read and written is FieldCodec<T>; a unit adds its own types by
 // specialising it.
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,6 +51,30 @@ struct WriteContext {};
 template <class T, class Enable = void>
 struct FieldCodec;  // specialise: static void Read(const json&, T&, ReadContext&); static json Write(const T&);
 
+// Copying fields from one object to another (Instantiate): references to
+// objects inside the copied tree point to their copies, others stay.
+struct CopyContext {
+    const std::unordered_map<const Object*, Object*>* copies = nullptr;
+    Object* Remap(Object* original) const {
+        if (!original || !copies) return original;
+        auto it = copies->find(original);
+        return it == copies->end() ? original : it->second;
+    }
+};
+
+// How a field's value is copied: by assignment unless specialised (references,
+// lists and structs of fields, and types that hold references, specialise it).
+template <class T, class Enable = void>
+struct FieldCopy {
+    static void Copy(const T& from, T& to, CopyContext&) { to = from; }
+};
+
+// A field as seen while collecting an object's fields for a copy.
+struct FieldSource {
+    const char* name;
+    const void* value;
+};
+
 class FieldVisitor {
 public:
     enum class Mode { Read, Write, Names };
@@ -56,18 +82,42 @@ public:
     static FieldVisitor Reader(const nlohmann::json& in, ReadContext& ctx) { return FieldVisitor(Mode::Read, &in, nullptr, &ctx); }
     static FieldVisitor Writer(nlohmann::json& out) { return FieldVisitor(Mode::Write, nullptr, &out, nullptr); }
     static FieldVisitor Names() { return FieldVisitor(Mode::Names, nullptr, nullptr, nullptr); }
+    // A copy is a write of the original that collects its fields, then a read
+    // of the copy that takes them: components see the modes they know, so
+    // whatever they do after reading (checks, derived state) happens too.
+    static FieldVisitor Collector(std::vector<FieldSource>& out) {
+        FieldVisitor v(Mode::Write, nullptr, nullptr, nullptr);
+        v._collected = &out;
+        return v;
+    }
+    static FieldVisitor Copier(const std::vector<FieldSource>& from, CopyContext& ctx) {
+        FieldVisitor v(Mode::Read, nullptr, nullptr, nullptr);
+        v._sources = &from;
+        v._copy = &ctx;
+        return v;
+    }
 
     template <class T>
     void operator()(const char* name, T& value) {
         _names.emplace_back(name);
         switch (_mode) {
             case Mode::Read:
-                if (auto it = _in->find(name); it != _in->end()) {
+                if (_sources) {
+                    // Same class, same declarations: the k-th field has the same name and type.
+                    const size_t k = _names.size() - 1;
+                    if (k < _sources->size() && std::strcmp((*_sources)[k].name, name) == 0) {
+                        _field = name;
+                        FieldCopy<T>::Copy(*static_cast<const T*>((*_sources)[k].value), value, *_copy);
+                    }
+                } else if (auto it = _in->find(name); it != _in->end()) {
                     _field = name;
                     FieldCodec<T>::Read(*it, value, *_ctx);
                 }
                 break;
-            case Mode::Write: (*_out)[name] = FieldCodec<T>::Write(value); break;
+            case Mode::Write:
+                if (_collected) _collected->push_back({name, &value});
+                else (*_out)[name] = FieldCodec<T>::Write(value);
+                break;
             case Mode::Names: break;
         }
     }
@@ -84,6 +134,9 @@ private:
     const nlohmann::json* _in;
     nlohmann::json* _out;
     ReadContext* _ctx;
+    std::vector<FieldSource>* _collected = nullptr;
+    const std::vector<FieldSource>* _sources = nullptr;
+    CopyContext* _copy = nullptr;
     std::vector<std::string> _names;
     std::string _field;
 };
@@ -193,6 +246,14 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+template <class T>
+struct FieldCopy<std::vector<T>> {
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, CopyContext& ctx) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCopy<T>::Copy(from[i], to[i], ctx);
+    }
+};
+
 // Plain structs that declare their own fields.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<detail::HasVisitFields<T>::value && !std::is_base_of_v<Object, T>>> {
@@ -206,6 +267,18 @@ struct FieldCodec<T, std::enable_if_t<detail::HasVisitFields<T>::value && !std::
         auto visitor = FieldVisitor::Writer(out);
         const_cast<T&>(v).VisitFields(visitor);
         return out;
+    }
+};
+
+template <class T>
+struct FieldCopy<T, std::enable_if_t<detail::HasVisitFields<T>::value && !std::is_base_of_v<Object, T>>> {
+    static void Copy(const T& from, T& to, CopyContext& ctx) {
+        if constexpr (std::is_copy_assignable_v<T>) to = from;  // undeclared members too
+        std::vector<FieldSource> fields;
+        auto collector = FieldVisitor::Collector(fields);
+        const_cast<T&>(from).VisitFields(collector);
+        auto copier = FieldVisitor::Copier(fields, ctx);
+        to.VisitFields(copier);
     }
 };
 

@@ -43,27 +43,48 @@ std::vector<GameObject*> Scene::ObjectsInHierarchyOrder() const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->_scene = this;
+    object->_sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == object; });
-    if (it == _objects.end()) return nullptr;
-    auto owned = std::move(*it);
-    _objects.erase(it);
+    if (!object || object->_scene != this) return nullptr;
+    const size_t i = object->_sceneIndex;
+    if (i >= _objects.size() || _objects[i].get() != object) return nullptr;
+    auto owned = std::move(_objects[i]);
     owned->_scene = nullptr;
+    if (i + 1 == _objects.size()) {
+        _objects.pop_back();
+        while (!_objects.empty() && !_objects.back()) _objects.pop_back(), --_holes;
+    } else {
+        ++_holes;
+    }
+    if (_holes > 64 && _holes * 2 > _objects.size()) {
+        size_t w = 0;
+        for (auto& o : _objects) {
+            if (!o) continue;
+            o->_sceneIndex = w;
+            _objects[w++] = std::move(o);
+        }
+        _objects.resize(w);
+        _holes = 0;
+    }
     return owned;
 }
 
 void Scene::AddRoot(Transform* t, int index) {
-    if (std::find(_roots.begin(), _roots.end(), t) != _roots.end()) return;
+    if (t->_rootOf == this) return;
+    t->_rootOf = this;
     if (index < 0 || index >= static_cast<int>(_roots.size())) _roots.push_back(t);
     else _roots.insert(_roots.begin() + index, t);
 }
 
 void Scene::RemoveRoot(Transform* t) {
-    auto it = std::find(_roots.begin(), _roots.end(), t);
-    if (it != _roots.end()) _roots.erase(it);
+    if (t->_rootOf != this) return;
+    t->_rootOf = nullptr;
+    // From the back: the root that leaves is most often a recent one.
+    auto it = std::find(_roots.rbegin(), _roots.rend(), t);
+    if (it != _roots.rend()) _roots.erase(std::next(it).base());
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ public:
 
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return _objects.size(); }
+    size_t ObjectCount() const { return _objects.size() - _holes; }
     // Every object in hierarchy order (a parent before its children).
     std::vector<GameObject*> ObjectsInHierarchyOrder() const;
 
@@ -35,12 +35,18 @@ public:
     void SetLoaded(bool loaded) { _loaded = loaded; }
 
 private:
+    friend class World;
     std::string _path;
     int _buildIndex;
     int _handle;
     bool _loaded = false;
+    // Creation order, so teardown frees children first. A released object
+    // leaves a hole, closed once holes are the greater part: adding and
+    // releasing stay constant time however many objects there are.
     std::vector<std::unique_ptr<GameObject>> _objects;
+    size_t _holes = 0;
     std::vector<Transform*> _roots;
+    bool _sweep = false;  // its root list is swept in this destroy pass
 };
 
 }  // namespace platform

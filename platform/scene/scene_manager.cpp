@@ -52,6 +52,23 @@ int SceneManager::BuildIndexOf(const std::string& path) {
     return it == _build.end() ? -1 : static_cast<int>(it - _build.begin());
 }
 
+// The forms a scene path takes besides the build list's own: without the
+// asset folder and the extension, or without the extension.
+static std::vector<std::string> PathForms(const std::string& path) {
+    std::vector<std::string> forms{path};
+    const bool hasExtension = path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+    const bool hasFolder = path.rfind("assets/", 0) == 0;
+    if (!hasExtension) forms.push_back(hasFolder ? path + ".json" : "assets/" + path + ".json");
+    else if (!hasFolder) forms.push_back("assets/" + path);
+    return forms;
+}
+
+int SceneManager::ResolveBuildIndex(const std::string& path) {
+    for (const std::string& form : PathForms(path))
+        if (int index = BuildIndexOf(form); index >= 0) return index;
+    return -1;
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(_build.size())) {
         Log::Error("Cannot load scene: build index " + std::to_string(buildIndex) + " is not in the build list");
@@ -67,7 +84,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& path) {
-    int index = BuildIndexOf(path);
+    int index = ResolveBuildIndex(path);
     if (index < 0) {
         Log::Error("Cannot load scene '" + path + "': it is not in the build list");
         return nullptr;
@@ -95,11 +112,20 @@ Scene* SceneManager::LoadSceneNow(const std::string& path, int buildIndex) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
-    if (!scene || !scene->IsLoaded()) return nullptr;
+    if (!scene) {
+        Log::Error("Cannot unload a scene: none was given (or it is not loaded)");
+        return nullptr;
+    }
     auto owned = std::find_if(_loaded.begin(), _loaded.end(), [&](auto& s) { return s.get() == scene; });
-    if (owned == _loaded.end()) return nullptr;
+    if (!scene->IsLoaded() || owned == _loaded.end()) {
+        Log::Error("Cannot unload scene '" + scene->Path() + "': it is not loaded");
+        return nullptr;
+    }
     for (auto& p : _pending)
-        if (p->kind == Pending::Kind::Unload && p->target == scene) return nullptr;  // already going
+        if (p->kind == Pending::Kind::Unload && p->target == scene) {
+            Log::Error("Cannot unload scene '" + scene->Path() + "': it is already being unloaded");
+            return nullptr;
+        }
     auto p = std::make_shared<Pending>();
     p->kind = Pending::Kind::Unload;
     p->op = std::make_shared<AsyncOperation>();
@@ -109,10 +135,18 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
-    return UnloadSceneAsync(GetSceneByBuildIndex(buildIndex));
+    Scene* scene = GetSceneByBuildIndex(buildIndex);
+    if (!scene) {
+        Log::Error("Cannot unload scene at build index " + std::to_string(buildIndex) + ": no such scene is loaded");
+        return nullptr;
+    }
+    return UnloadSceneAsync(scene);
 }
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& path) {
-    return UnloadSceneAsync(GetSceneByPath(path));
+    for (const std::string& form : PathForms(path))
+        if (Scene* scene = GetSceneByPath(form)) return UnloadSceneAsync(scene);
+    Log::Error("Cannot unload scene '" + path + "': no scene of that path is loaded");
+    return nullptr;
 }
 
 Scene* SceneManager::GetSceneByPath(const std::string& path) {
@@ -148,14 +182,19 @@ std::vector<Scene*> SceneManager::AllScenes() {
     return out;
 }
 
+// An object made while a scene is torn down (a singleton read or a Create in
+// OnDestroy) must not end up in the scene about to be freed while it sits in
+// the world's lists: the scene stops being loaded and active first, so such
+// an object goes to the new active scene (or the persistent one), and one
+// made inside the dying scene stays out of every list.
 static void UnloadNow(std::vector<std::unique_ptr<Scene>>& loaded, Scene* scene, Scene*& active) {
-    for (Transform* root : std::vector<Transform*>(scene->Roots())) DestroyImmediate(&root->GetGameObject());
-    scene->SetLoaded(false);
-    EmitScene("scene_unloaded", *scene);
     auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> gone = std::move(*it);
     loaded.erase(it);
     if (active == scene) active = loaded.empty() ? nullptr : loaded.front().get();
+    scene->SetLoaded(false);
+    World::DestroyAll(scene->RootObjects());
+    EmitScene("scene_unloaded", *scene);
 }
 
 void SceneManager::Advance() {
@@ -214,10 +253,12 @@ void SceneManager::Reset() {
     _pending.clear();
     while (!_loaded.empty()) UnloadNow(_loaded, _loaded.back().get(), _active);
     if (_persistent) {
-        for (Transform* root : std::vector<Transform*>(_persistent->Roots())) DestroyImmediate(&root->GetGameObject());
+        _persistent->SetLoaded(false);
+        World::DestroyAll(_persistent->RootObjects());
         _persistent.reset();
     }
     _active = nullptr;
+    World::ClearDelayedDestroys();
     World::FlushDestroys();
 }
 

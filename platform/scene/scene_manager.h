@@ -20,14 +20,19 @@ public:
     static void SetBuildList(std::vector<std::string> paths);
     static const std::vector<std::string>& BuildList() { return _build; }
     static int BuildIndexOf(const std::string& path);
+    // The build list's entry for `path` as written there, or as scene data
+    // names it: "scenes/level_01" for "assets/scenes/level_01.json". -1 when none.
+    static int ResolveBuildIndex(const std::string& path);
 
-    // Additive asynchronous loads; nullptr when the scene is not in the build list.
+    // Additive asynchronous loads; nullptr (logged) when the scene is not in
+    // the build list. A path may be the build list's or the short form.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path);
     // Loads any scene file at once (the `run` command, tests); nullptr on error, logged.
     static Scene* LoadSceneNow(const std::string& path, int buildIndex = -1);
 
-    // Asynchronous unloads; nullptr when the unload cannot start.
+    // Asynchronous unloads; nullptr, and a log entry saying why, when the
+    // unload cannot start. A path may take either form, as for loads.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& path);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);

@@ -141,8 +141,8 @@ void RegisterAdOverlay() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    FrameHooks::Add(FrameStage::Input, [] { AdOverlay::ProcessInput(); }, AdOverlay::kInputOrder);
-    FrameHooks::Add(FrameStage::RenderOverlay, [] { AdOverlay::Render(); }, AdOverlay::kRenderOrder);
+    FrameHooks::Add(FrameStage::Input, {nullptr, "ad_overlay.input"}, [] { AdOverlay::ProcessInput(); }, AdOverlay::kInputOrder);
+    FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ad_overlay.render"}, [] { AdOverlay::Render(); }, AdOverlay::kRenderOrder);
 }
 
 }  // namespace platform

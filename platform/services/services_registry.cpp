@@ -33,7 +33,7 @@ void RegisterServices() {
         return RunNotificationsCommand(std::cout, o.dataDir);
     });
     // Unscaled time: an ad counts down at time scale 0 too.
-    FrameHooks::Add(FrameStage::Services, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
+    FrameHooks::Add(FrameStage::Services, {nullptr, "services"}, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
 }
 
 }  // namespace platform

@@ -33,4 +33,13 @@ struct FieldCodec<UiCall> {
     static nlohmann::json Write(const UiCall& v);
 };
 
+// A copied button calls the copy of its target when the target was copied too.
+template <>
+struct FieldCopy<UiCall> {
+    static void Copy(const UiCall& from, UiCall& to, CopyContext& ctx) {
+        to = from;
+        FieldCopy<Ref<GameObject>>::Copy(from.target, to.target, ctx);
+    }
+};
+
 }  // namespace platform

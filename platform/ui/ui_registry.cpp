@@ -36,9 +36,9 @@ void RegisterUiComponents() {
 }
 
 void InstallUiFrameHooks() {
-    FrameHooks::Add(FrameStage::Input, [] { UiSystem::ProcessInput(); });
-    FrameHooks::Add(FrameStage::Tweens, [] { TweenSystem::Advance(); });
-    FrameHooks::Add(FrameStage::RenderOverlay, [] { UiSystem::Render(); }, 0);
+    FrameHooks::Add(FrameStage::Input, {nullptr, "ui.input"}, [] { UiSystem::ProcessInput(); });
+    FrameHooks::Add(FrameStage::Tweens, {nullptr, "tweens"}, [] { TweenSystem::Advance(); });
+    FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ui.render"}, [] { UiSystem::Render(); }, 0);
     InputScript::SetObjectResolver([](std::string_view name, ScreenRect* rect) {
         UiRect r;
         if (!UiSystem::FindScreenRect(name, r)) return false;

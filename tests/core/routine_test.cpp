@@ -152,3 +152,51 @@ TEST_F(RoutineTest, StoppingItselfFromInsideIsSafe) {
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
 }
+
+TEST_F(RoutineTest, StoppingItsOwnHandleEndsAtTheNextSuspension) {
+    struct Case {
+        bool stopInFirstStep;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        int steps = 0;
+        RoutineHandle seen;
+        RoutineHandle started = host->StartRoutine([](Host* self, int* s, RoutineHandle* seen, bool first) -> Routine {
+            if (!first) co_await NextFrame();
+            *seen = RoutineScheduler::Current();
+            self->StopRoutine(*seen);
+            ++*s;  // the rest of this step still runs
+            co_await NextFrame();
+            ++*s;
+        }(host, &steps, &seen, c.stopInFirstStep));
+        Frames(3);
+        EXPECT_EQ(seen, started);
+        EXPECT_EQ(steps, 1);
+        EXPECT_FALSE(started);
+        EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+    }
+    EXPECT_FALSE(RoutineScheduler::Current());
+}
+
+TEST_F(RoutineTest, AZeroWaitResumesInTheNextFrame) {
+    struct Host2 : Component {
+        std::vector<int64_t>* marks;
+        bool started = false;
+        void Update() override {
+            if (started) return;
+            started = true;
+            StartRoutine([](std::vector<int64_t>* m) -> Routine {
+                m->push_back(Time::FrameCount());
+                co_await WaitSeconds(0);
+                m->push_back(Time::FrameCount());
+                co_await WaitRealSeconds(0);
+                m->push_back(Time::FrameCount());
+            }(marks));
+        }
+    };
+    auto* h = GameObject::Create("h2")->AddComponent<Host2>();
+    h->marks = &marks;
+    Frames(4);
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[1], marks[0] + 1);
+    EXPECT_EQ(marks[2], marks[1] + 1);
+}

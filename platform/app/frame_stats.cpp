@@ -1,0 +1,80 @@
+#include "platform/app/frame_stats.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/core/alloc_counter.h"
+
+namespace platform {
+namespace {
+std::function<int()> g_drawCalls;
+
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+double WallMicros() {
+    using namespace std::chrono;
+    return duration<double, std::micro>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void FrameStats::SetDrawCallSource(std::function<int()> source) { g_drawCalls = std::move(source); }
+
+bool FrameStats::Open(const std::string& path, std::string& error) {
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) {
+        error = "--stats: cannot write '" + path + "'";
+        return false;
+    }
+    std::fputs("frame,cpu_us,wall_us,draw_calls,allocations\n", _file);
+    _cpu.reserve(1 << 14);
+    return true;
+}
+
+void FrameStats::BeginFrame() {
+    _allocStart = AllocCounter::Count();
+    _cpuStart = ThreadCpuMicros();
+    _wallStart = WallMicros();
+}
+
+void FrameStats::EndFrame(int64_t frame) {
+    const double cpu = ThreadCpuMicros() - _cpuStart;
+    const double wall = WallMicros() - _wallStart;
+    const uint64_t allocations = AllocCounter::Count() - _allocStart;
+    const int drawCalls = g_drawCalls ? g_drawCalls() : 0;
+    if (_file)
+        std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,
+                     static_cast<unsigned long long>(allocations));
+    _cpu.push_back(cpu);
+    if (cpu > _maxCpu) _maxCpu = cpu, _maxFrame = frame;
+    _maxDrawCalls = std::max(_maxDrawCalls, drawCalls);
+}
+
+std::string FrameStats::Summary() const {
+    if (_cpu.empty()) return "stats: no frames";
+    std::vector<double> sorted = _cpu;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size()))) - 1;
+        return sorted[std::min(i, sorted.size() - 1)];
+    };
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "stats: %zu frames; CPU per frame median %.0f us, p99 %.0f us, max %.0f us (frame %lld); max draw calls %d",
+                  sorted.size(), at(0.5), at(0.99), _maxCpu, static_cast<long long>(_maxFrame), _maxDrawCalls);
+    return line;
+}
+
+void FrameStats::Close() {
+    if (_file) std::fclose(_file);
+    _file = nullptr;
+}
+
+FrameStats::~FrameStats() { Close(); }
+
+}  // namespace platform
