@@ -176,8 +176,13 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
         r.taps = GridTaps(req.columns, req.rows);
         reports.push_back(std::move(r));
         pending.push_back(0);
+        // Workers take whole levels while there are levels enough for all of
+        // them (each slice pays for setting its level up); spare workers split levels.
         const size_t n = reports.back().taps.size();
-        const size_t slices = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(req.jobs), n / 16 + 1));
+        const size_t variants = req.laterDelta > 0 ? 2 : 1;
+        const size_t items = std::max<size_t>(1, req.files.size() * variants);
+        const size_t wanted = (static_cast<size_t>(req.jobs) + items - 1) / items;
+        const size_t slices = std::max<size_t>(1, std::min<size_t>(wanted, n / 16 + 1));
         for (Variant v : {Variant::Taps, Variant::Later}) {
             if (v == Variant::Later && req.laterDelta <= 0) continue;
             for (size_t s = 0; s < slices; ++s) {
