@@ -109,7 +109,10 @@ nlohmann::json ReportJson(const LevelReport& r) {
                       {"settledAfter", Round(r.setup.settledAfter, 1e-3)},
                       {"lastToSettle", r.setup.lastToSettle},
                       {"atRest", r.setup.atRest},
-                      {"wonBeforeTap", r.setup.wonBeforeTap}};
+                      {"wonBeforeTap", r.setup.wonBeforeTap},
+                      // Frames of the solve's own run: the level appeared, the taps went down.
+                      {"appearFrame", r.setup.appearFrame},
+                      {"pressFrame", r.setup.pressFrame}};
     json taps = json::array();
     for (const TapRecord& t : r.taps) {
         json e = {{"tap", {Round(t.tap.x, 1e-5), Round(t.tap.y, 1e-5)}},
