@@ -181,8 +181,19 @@ double SessionRecording::FrameDelta(double backendDelta) {
     return backendDelta;
 }
 
+// The world as the game made it. Whether a sound is still playing is left out:
+// the sound device runs on the wall clock, so a loaded machine tells it differently.
+static nlohmann::json GameState() {
+    nlohmann::json world = DumpWorld();
+    for (auto& scene : world["scenes"])
+        for (auto& object : scene["objects"])
+            for (auto& component : object["components"])
+                if (component.value("type", "") == "AudioSource") component.erase("state");
+    return world;
+}
+
 std::string SessionRecording::StateHash() {
-    uint64_t h = Fnv1a(DumpWorld().dump());
+    uint64_t h = Fnv1a(GameState().dump());
     if (ServicesSystem::Started()) h = Fnv1a(nlohmann::json(ServicesSystem::Store().Values()).dump(), h);
     return Hex(h);
 }
