@@ -37,8 +37,10 @@ void PrintTable(const std::vector<LevelReport>& reports) {
         }
         char difficulty[16] = "-";
         if (r.difficulty) std::snprintf(difficulty, sizeof difficulty, "%.2f", *r.difficulty);
-        std::printf("%-36s %7s %8s %8zu %8s %10s\n", r.file.c_str(), Percent(r.winShare).c_str(),
-                    Percent(r.movingWinShare).c_str(), r.regions.size(), Percent(r.winsHoldLater).c_str(), difficulty);
+        std::printf("%-36s %7s %8s %8zu %8s %10s%s\n", r.file.c_str(), Percent(r.winShare).c_str(),
+                    Percent(r.movingWinShare).c_str(), r.regions.size(), Percent(r.winsHoldLater).c_str(), difficulty,
+                    // Attempts replay play exactly only from a still arrangement.
+                    r.setup.atRest ? "" : "  (still moving at the tap time)");
     }
 }
 
