@@ -162,8 +162,8 @@ int RunVerify(const AppOptions& o) {
         ++failed;
         for (const std::string& rule : broken) std::printf("%s: FAILS %s\n", r.file.c_str(), rule.c_str());
     }
-    std::printf("verify: %zu levels, %d failed, %lld attempts in %.1f s\n", reports.size(), failed, totals.attempts,
-                totals.wallSeconds);
+    std::printf("%lld attempts in %.1f s\n", totals.attempts, totals.wallSeconds);
+    std::printf("verify: %zu passed, %d failed\n", reports.size() - static_cast<size_t>(failed), failed);
     return failed ? 1 : 0;
 }
 
