@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,10 @@ bool SessionRecording::Prepare(AppOptions& o, std::string& error) {
         }
         g.deltas = file.at("deltas").get<std::vector<double>>();
         g.recordedHash = file.at("hash").get<std::string>();
+        const nlohmann::json store = g.header.value("store", nlohmann::json::object());
+        if (!store.is_object()) throw std::runtime_error("\"store\" is not an object");
+        for (const auto& [key, value] : store.items())
+            if (!value.is_number_integer()) throw std::runtime_error("store value \"" + key + "\" is not a whole number");
         o.dt = g.header.at("dt").get<double>();
         o.width = g.header.at("size")[0].get<int>(), o.height = g.header.at("size")[1].get<int>();
         o.ads = g.header.value("ads", "");
@@ -167,8 +172,8 @@ void SessionRecording::Start() {
     }
     // The store as it was when the recording started (replays keep it in memory).
     store.DeleteAll();
-    for (const auto& [key, value] : g.header.value("store", nlohmann::json::object()).items())
-        store.SetInt(key, value.get<int>());
+    const nlohmann::json values = g.header.value("store", nlohmann::json::object());
+    for (const auto& [key, value] : values.items()) store.SetInt(key, value.get<int>());
     FrameHooks::Add(FrameStage::Input, [] {
         while (g.nextInput < g.inputs.size() && g.inputs[g.nextInput].frame <= Time::FrameCount())
             Input::Feed(g.inputs[g.nextInput++].fed);
