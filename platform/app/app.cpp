@@ -13,6 +13,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
+#include "platform/replay/session_recording.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
@@ -63,6 +64,10 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     const AppOptions& o = g_options;
     Assets::FindRoot(argc > 0 ? argv[0] : nullptr);
+    if (!SessionRecording::Prepare(g_options, message)) {
+        std::fprintf(stderr, "quellix: %s\n", message.c_str());
+        return 2;
+    }
     EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::EnableStdout(o.events);
     if (registerComponents) registerComponents();
@@ -88,6 +93,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         return 1;
     }
     g_backend = backend.get();
+    SessionRecording::Start();
 
     const bool buildListOk = SceneManager::LoadBuildList();
     if (o.command == "run") {
@@ -133,7 +139,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) break;
         if (!o.stats.empty()) stats.BeginFrame();
         if (!backend->PollEvents()) break;
-        RunFrame(backend->FrameDelta());
+        RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
         backend->Present();
         if (!o.stats.empty()) stats.EndFrame(done);
         ++done;
@@ -144,6 +150,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
+    if (SessionRecording::Finish() != 0) status = 1;
     std::fflush(stdout);
     // Tear the world down while every unit is still alive, not in static
     // destructors; the run is over, so the stream reports none of it.

@@ -331,6 +331,29 @@ void PhysicsSystem::SyncTransforms() {
     }
 }
 
+std::shared_ptr<const PhysicsWorld::Snapshot> PhysicsSystem::TakeSnapshot() {
+    SyncTransforms();
+    return World().TakeSnapshot();
+}
+
+bool PhysicsSystem::RestoreSnapshot(const PhysicsWorld::Snapshot& snapshot) {
+    State& s = S();
+    PhysicsWorld& w = World();
+    SyncTransforms();
+    if (!w.RestoreSnapshot(snapshot)) return false;
+    for (Rigidbody* rb : s.bodies) {
+        if (!rb->_handle) continue;
+        if (!rb->_isKinematic && rb->IsActiveAndEnabled()) {
+            const Pose pose = w.BodyPose(rb->_handle);
+            rb->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+            rb->_writtenPose = pose;
+        }
+    }
+    for (Rigidbody* rb : s.bodies)
+        if (rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
+    return true;
+}
+
 void PhysicsSystem::Step() {
     State& s = S();
     PhysicsWorld& w = World();
