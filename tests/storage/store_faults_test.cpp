@@ -151,7 +151,9 @@ TEST_F(StoreFaultsTest, AHealthyStoreThatCannotBeWrittenIsKept) {
             EXPECT_EQ(store.GetInt("LEVEL"), c.levelRead);
             store.SetInt("LEVEL", 8);
             store.Save();
-            if (c.levelRead == 7) EXPECT_FALSE(store.Flush()) << "the disk is still full";
+            if (c.levelRead == 7) {
+                EXPECT_FALSE(store.Flush()) << "the disk is still full";
+            }
             for (auto& e : fs::directory_iterator(dir.Path()))
                 EXPECT_EQ(e.path().string().find(".broken-"), std::string::npos) << e.path();
             c.mend(file);
