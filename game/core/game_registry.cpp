@@ -5,6 +5,7 @@
 #include "game/ball/ball_registry.h"
 #include "game/boot/boot_registry.h"
 #include "game/camera/camera_registry.h"
+#include "game/effects/level_effects.h"
 #include "game/end_screens/end_screens_registry.h"
 #include "game/level_flow/level_flow_registry.h"
 #include "game/level_objects/level_objects_registry.h"
@@ -32,4 +33,5 @@ void RegisterGame() {
     RegisterBackground();
     RegisterLocalization();
     RegisterPause();
+    RegisterEffects();
 }

@@ -26,6 +26,7 @@ struct AppOptions {
     std::string ads;                // finished | skipped | failed
     std::string lang;
     bool debug = false;
+    bool skipStart = false;         // no start panel: straight into the level (automated runs)
     std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations             // debug aids: shortcuts, debug panel, gizmos
 };
 
