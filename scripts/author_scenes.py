@@ -87,9 +87,14 @@ def call(target_key, component, operation, argument=None):
     return c
 
 
+def beyond_column():
+    """Past the column on every side, so a shade covers a landscape window whole."""
+    return rect((0, 0), (1, 1), size=(6000, 6000))
+
+
 def shade_button(name, calls, color):
     """A full-screen plain button that takes every touch under a modal panel."""
-    b = button(name, fill_parent(), None, calls)
+    b = button(name, beyond_column(), None, calls)
     b["components"][1] = image(color, target=True)
     return b
 
@@ -291,15 +296,19 @@ def game_canvas():
               "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
               "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
               "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm", "sound_tick",
-              "how_to_play", "start_panel", "goal_message", "goal_text"]:
+              "how_to_play", "start_panel", "goal_message", "goal_text", "canvas", "column"]:
         ids(k)
     # Drawn in this order: the settings panel and its question come above the
     # end screens, and the cover above everything.
-    return ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
-                                             "_matchWidthOrHeight": 0.5}],
-              [top_bar(), settings_button(), refresh_button(), goal_message(), win_screen(), lose_screen(),
-               no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play(), debug_panel(),
-               transition_cover()])
+    # Every screen lives in the column (a centred portrait strip on landscape
+    # screens); only the cover spans the whole window.
+    column = keyed("column", "Column", [fill_parent()],
+                   [top_bar(), settings_button(), refresh_button(), goal_message(), win_screen(), lose_screen(),
+                    no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play(), debug_panel()])
+    return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
+                                                          "_matchWidthOrHeight": 0.5},
+                                      {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"]}],
+                 [column, transition_cover()])
 
 
 def top_bar():
@@ -382,7 +391,7 @@ def settings_panel():
 def reset_confirm():
     # Above the settings panel; its shade takes every touch while it asks.
     return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
-        ui("Reset Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
+        ui("Reset Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
         ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
             ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
                + text("Reset progress?", 64, WHITE, True, term="RESET_PROGRESS_CONFIRM")),
@@ -460,7 +469,7 @@ def win_screen():
     # itself off could not switch itself on again.
     return keyed("win_group", "Win Group", [fill_parent()], [
         keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"}], [
-            ui("Win Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.35])]),
+            ui("Win Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.35])]),
             ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level complete!", 110, WHITE, True, term="LEVEL_COMPLETE")),
             ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150))], [
@@ -482,7 +491,7 @@ def win_screen():
 def lose_screen():
     return keyed("lose_group", "Lose Group", [fill_parent()], [
         keyed("lose_panel", "Lose Panel", [fill_parent(), {"type": "CanvasGroup"}], [
-            ui("Lose Shade", [fill_parent(), image([0.10, 0.04, 0.06, 0.40])]),
+            ui("Lose Shade", [beyond_column(), image([0.10, 0.04, 0.06, 0.40])]),
             ui("Lose Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level failed", 110, WHITE, True, term="LEVEL_FAILED")),
         ]),

@@ -7,6 +7,7 @@
 #include "game/camera/camera_registry.h"
 #include "game/effects/level_effects.h"
 #include "game/end_screens/end_screens_registry.h"
+#include "game/layout/screen_fit.h"
 #include "game/level_flow/level_flow_registry.h"
 #include "game/level_objects/level_objects_registry.h"
 #include "game/localization/localized_text.h"
@@ -34,4 +35,5 @@ void RegisterGame() {
     RegisterLocalization();
     RegisterPause();
     RegisterEffects();
+    RegisterLayout();
 }

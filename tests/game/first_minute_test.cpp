@@ -50,7 +50,7 @@ TEST_F(FirstMinuteTest, TheStartPanelTakesTheFirstTapWithoutLaunchingAndTheGoalF
     const auto goals = OfKind(events, "level_goal");
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_GT(goals[0].value("t", 0.0), 4.0) << "no goal under the start panel";
-    EXPECT_FALSE(Active(session.Dump(), "Canvas/Start Panel"));
+    EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Start Panel"));
 }
 
 TEST_F(FirstMinuteTest, EachLevelStartsWithItsGoalOnceTheCoverHasGone) {
@@ -60,8 +60,8 @@ TEST_F(FirstMinuteTest, EachLevelStartsWithItsGoalOnceTheCoverHasGone) {
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_GT(goals[0].value("mustFall", 0), 0);
     EXPECT_EQ(goals[0].value("term", ""), goals[0].value("mustStay", 0) > 0 ? "GOAL_FALL_KEEP" : "GOAL_FALL");
-    EXPECT_TRUE(Active(session.Dump(), "Canvas/Goal Message")) << "still up 0.7 s after it came";
-    EXPECT_FALSE(Active(session.Dump(), "Canvas/Start Panel")) << "--skip-start";
+    EXPECT_TRUE(Active(session.Dump(), "Canvas/Column/Goal Message")) << "still up 0.7 s after it came";
+    EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Start Panel")) << "--skip-start";
 }
 
 TEST_F(FirstMinuteTest, SoundOffMutesEverySoundAndIsStoredAsSound) {
