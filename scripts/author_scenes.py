@@ -72,9 +72,12 @@ def image(color=WHITE, sprite=None, sliced=False, target=False, **extra):
     return c
 
 
-def text(value, size=48, color=WHITE, bold=False, align="MiddleCenter", term=None):
+def text(value, size=48, color=WHITE, bold=False, align="MiddleCenter", term=None, shrink=False):
     out = [{"type": "Text", "_text": value, "_fontSize": size, "_color": color,
             "_fontStyle": "Bold" if bold else "Normal", "_alignment": align, "_raycastTarget": False}]
+    if term or shrink:
+        # Some languages need more room: shrink rather than overflow.
+        out[0]["_shrinkToFit"] = True
     if term:
         out.append({"type": "LocalizedText", "_term": term})
     return out
@@ -175,7 +178,8 @@ def game_scene():
               "_positionAmplitude": [0.25, 0.25, 0.1], "_positionFrequency": [7, 8, 5],
               "_rotationAmplitude": [1.2, 1.2, 0.8], "_rotationFrequency": [6, 7, 5]},
              {"type": "CameraController", "_cameraMoveSpeed": [180, 45], "_controlY": True,
-              "_yClamp": [5, 55], "target": ids["target"]}],
+              "_yClamp": [5, 55], "target": ids["target"]},
+             {"type": "BannerRoom", "_camera": ids["camera"], "_restingBall": ids["ball"]}],
          "children": [
              {"id": ids["ball"], "name": "Ball", "tag": "Ball",
               "transform": {"position": [0, -1.25, 3.6], "scale": [0.36, 0.36, 0.36]},
@@ -263,7 +267,7 @@ def burst_particles(name, colors, lifetime, speed, size, gravity=0.0, drag=0.0, 
 def effects_objects():
     # One particle system per kind of effect, emitting where the effect happens.
     flash = burst_particles("Explosion Flash", [[1, 0.92, 0.6, 1], [1, 0.7, 0.3, 1]], [0.12, 0.2], [0, 0.3],
-                            [2.2, 3.2], radius=0.05, fade_at=0.2)
+                            [1.0, 1.6], radius=0.05, fade_at=0.2)
     debris = burst_particles("Explosion Debris", [[0.17, 0.18, 0.21, 1], [1, 0.45, 0.2, 1], [1, 0.75, 0.3, 1]],
                              [0.6, 1.1], [5, 10], [0.08, 0.18], gravity=1, drag=0.8)
     shards = burst_particles("Glass Shards", [[0.75, 0.92, 1, 0.9], [0.9, 0.98, 1, 0.8], [0.55, 0.8, 0.95, 0.9]],
@@ -312,7 +316,8 @@ def game_canvas():
 
 
 def top_bar():
-    return ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150))], [
+    # Right-to-left readers see the levels run from right to left.
+    return ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150)), {"type": "RightToLeftMirror", "_deep": True}], [
         ui("Current Level", [rect((0.5, 0.5), pos=(-380, 0), size=(130, 130)), image(TEAL, ROUNDED, sliced=True)], [
             keyed("current_label", "Current Level Label", [fill_parent()] + text("1", 64, WHITE, True))]),
         ui("Progress Back", [rect((0.5, 0.5), size=(560, 48)), image([0.06, 0.08, 0.14, 0.55], ROUNDED, sliced=True)], [
@@ -342,7 +347,7 @@ def refresh_button():
 
 def settings_panel():
     def setting_row(label, term, tick_key, target, component):
-        return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110))], [
+        return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110)), {"type": "RightToLeftMirror"}], [
             ui(label + " Label", [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(380, 100))]
                + text(label, 46, WHITE, False, "MiddleLeft", term)),
             button(label + " Box", rect((1, 0.5), pivot=(1, 0.5), size=(96, 96)), None,
@@ -417,7 +422,8 @@ def how_to_play():
 
     def row(k, icon, color, label, term):
         y = -170 - k * 150
-        return ui("Legend Row %d" % k, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 130))], [
+        return ui("Legend Row %d" % k, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 130)),
+                                        {"type": "RightToLeftMirror"}], [
             ui("Legend Icon %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(110, 110)),
                                       image(color, "assets/textures/%s.png" % icon)]),
             ui("Legend Text %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(140, 0), size=(680, 130))]
@@ -429,7 +435,7 @@ def how_to_play():
                      [0.04, 0.05, 0.10, 0.6]),
         ui("How To Play Dialog", [rect((0.5, 0.5), size=(920, 1180)), image(PANEL[:3] + [1], ROUNDED, sliced=True,
                                                                               target=True)], [
-            ui("How To Play Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(700, 100))]
+            ui("How To Play Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(600, 100))]
                + text("How to play", 64, WHITE, True, term="HOW_TO_PLAY")),
             button("How To Play Close", rect((1, 1), pivot=(1, 1), pos=(-30, -30), size=(110, 110)), None,
                    [call("settings", "HowToPlay", "Close"), call("button_audio", "AudioSource", "Play")],
@@ -460,7 +466,7 @@ def goal_message():
                   image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True),
                   {"type": "CanvasGroup", "_blocksRaycasts": False},
                   {"type": "TimedMessage", "_group": ids["goal_message"], "_duration": 2}], [
-        keyed("goal_text", "Goal Text", [fill_parent(18)] + text("Knock every striped block off", 46, WHITE, True)),
+        keyed("goal_text", "Goal Text", [fill_parent(18)] + text("Knock every striped block off", 46, WHITE, True, shrink=True)),
     ], active=False)
 
 
@@ -504,7 +510,7 @@ def lose_screen():
                    [call("lose_controller", "LevelFailController", "OnRetryClicked"),
                     call("button_audio", "AudioSource", "Play")], color=ACCENT, label_size=58, term="WATCH_AD"),
             ui("Retry Timer Back", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(600, 26)),
-                                    image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True)], [
+                                    image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True), {"type": "RightToLeftMirror"}], [
                 keyed("retry_timer", "Retry Timer", [fill_parent(4), image(ACCENT, None, _type="Filled",
                                                                             _fillMethod="Horizontal", _fillAmount=1)])]),
         ]),

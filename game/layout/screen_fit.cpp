@@ -1,5 +1,7 @@
 #include "game/layout/screen_fit.h"
 
+#include "game/layout/banner_room.h"
+#include "game/layout/right_to_left_mirror.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/services/device.h"
@@ -40,4 +42,8 @@ void ScreenFit::VisitFields(FieldVisitor& v) {
     v("_column", _column);
 }
 
-void RegisterLayout() { ComponentRegistry::Register<ScreenFit>("ScreenFit"); }
+void RegisterLayout() {
+    ComponentRegistry::Register<ScreenFit>("ScreenFit");
+    ComponentRegistry::Register<RightToLeftMirror>("RightToLeftMirror");
+    ComponentRegistry::Register<BannerRoom>("BannerRoom");
+}

@@ -80,8 +80,9 @@ TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCo
         SCOPED_TRACE("Next after the last of ten levels");
         test::GameSession session;
         ASSERT_TRUE(session.StartAtLevel(9));
-        const std::string script = Script({R"({"at": 4.0, "tap": [0.41, 0.37]})", Press(10.0, "Next Button"),
-                                           At(14.5, R"("tap": [0.5, 0.478])")});
+        // A banner shows from level index 6: the view is a little wider, so the taps sit nearer the centre.
+        const std::string script = Script({R"({"at": 4.0, "tap": [0.4151, 0.3773]})", Press(10.0, "Next Button"),
+                                           At(14.5, R"("tap": [0.5, 0.4792])")});
         const test::GameEvents events = session.PlayFrames(script, 60 * 21);
         EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{9, 10}));
         EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_10", "level_01"}));
