@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev ccache)
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev ccache
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,7 +22,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${QUELLIX_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${QUELLIX_CMAKE_ARGS:-} >/dev/null
+# The build preset (Debug, Release, Master) decides the toolkit's compile-time symbols.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" ${QUELLIX_CMAKE_ARGS:-} >/dev/null
 # ccache shares objects between build folders (sanitizer builds, work trees).
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --build "$BUILD_DIR" --parallel "${QUELLIX_JOBS:-$(nproc)}"

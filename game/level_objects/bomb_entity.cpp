@@ -9,6 +9,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/gizmos.h"
 #include "platform/scene/field_visitor.h"
 
 using namespace platform;
@@ -44,6 +45,13 @@ void BombEntity::OnDisable() {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
+}
+
+void BombEntity::LateUpdate() {
+    if (!Gizmos::Enabled()) return;
+    Gizmos::SetMatrix(glm::mat4(1.0f));
+    Gizmos::SetColor({1.0f, 0.45f, 0.1f, 1.0f});
+    Gizmos::DrawWireSphere(ExplosionCentre(), _explosionRadius);
 }
 
 void BombEntity::VisitFields(FieldVisitor& v) {

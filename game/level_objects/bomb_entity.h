@@ -5,16 +5,19 @@
 // force and shakes the camera once per collider.
 // Scene fields: those of Entity, _explosionForce (100), _explosionRadius (5),
 // _upwardForce (2), _explosionOrigin (a transform; the bomb's own when unset).
+// With gizmos on (quellix play --debug) it shows the blast's reach as a wire sphere.
 #include "game/level_objects/entity.h"
 
 class BombEntity : public Entity {
 public:
     void OnContactBegin(const platform::Contact& contact) override;
     void OnDisable() override;
+    void LateUpdate() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
     // Where the explosion starts.
     glm::vec3 ExplosionCentre() const;
+    float ExplosionRadius() const { return _explosionRadius; }
 
 private:
     void Explode();

@@ -44,5 +44,6 @@ void GamePause::Reset() {
 }
 
 void RegisterPause() {
-    platform::FrameHooks::Add(platform::FrameStage::Input, [] { GamePause::Update(); }, GamePause::kHookOrder);
+    platform::FrameHooks::Add(platform::FrameStage::Input, {nullptr, "game.pause"}, [] { GamePause::Update(); },
+                              GamePause::kHookOrder);
 }

@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +27,10 @@ std::vector<App::StartupHook>& Hooks() {
     static std::vector<App::StartupHook> h;
     return h;
 }
+std::vector<App::RunFileHandler>& RunFileHandlers() {
+    static std::vector<App::RunFileHandler> h;
+    return h;
+}
 std::map<std::string, App::CommandHandler>& Commands() {
     static std::map<std::string, App::CommandHandler> c;
     return c;
@@ -42,6 +48,7 @@ bool WriteDump(const std::string& path) {
 }  // namespace
 
 void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+void App::AddRunFileHandler(RunFileHandler handler) { RunFileHandlers().push_back(std::move(handler)); }
 void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
 const AppOptions& App::Options() { return g_options; }
 Backend* App::CurrentBackend() { return g_backend; }
@@ -82,10 +89,26 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     g_backend = backend.get();
 
-    SceneManager::LoadBuildList();
+    const bool buildListOk = SceneManager::LoadBuildList();
     if (o.command == "run") {
-        if (!SceneManager::LoadSceneNow(o.scene)) return 1;
+        // Prefabs beside a scene given by hand may be read, as may the asset folder.
+        Assets::AllowFolder(std::filesystem::path(o.scene).parent_path().string());
+        RunFile started = RunFile::NotMine;
+        for (auto& handler : RunFileHandlers()) {
+            std::string runError;
+            started = handler(o.scene, runError);
+            if (started == RunFile::Failed) {
+                std::fprintf(stderr, "quellix: %s\n", runError.c_str());
+                return 1;
+            }
+            if (started == RunFile::Started) break;
+        }
+        if (started == RunFile::NotMine && !SceneManager::LoadSceneNow(o.scene)) return 1;
     } else {  // play: the boot scene
+        if (!buildListOk) {
+            std::fprintf(stderr, "quellix: the build list (assets/build.json) cannot be used; see the error above\n");
+            return 1;
+        }
         if (SceneManager::BuildList().empty()) {
             std::fprintf(stderr, "quellix: the build list (assets/build.json) names no scenes\n");
             return 1;
@@ -95,7 +118,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         if (!SceneManager::LoadSceneNow(SceneManager::BuildList()[0], 0)) return 1;
     }
 
-    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" ? 1 : -1);
+    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" && o.seconds < 0 ? 1 : -1);
     // A run asked for a picture of frame N lasts at least until frame N.
     if (o.frames < 0 && o.seconds < 0 && frames >= 0)
         for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);

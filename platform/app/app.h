@@ -20,6 +20,11 @@ public:
     // Extra commands ("notifications") handled by a unit.
     using CommandHandler = std::function<int(const AppOptions&)>;
     static void AddCommand(const std::string& name, CommandHandler handler);
+    // A `run` file that is not a scene (a scene group, say): the unit that
+    // knows its kind starts it and says so; the others answer NotMine.
+    enum class RunFile { NotMine, Started, Failed };
+    using RunFileHandler = std::function<RunFile(const std::string& path, std::string& error)>;
+    static void AddRunFileHandler(RunFileHandler handler);
 
     static const AppOptions& Options();
     static Backend* CurrentBackend();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "quellix_build_preset.h"  // generated: the build preset and its symbols
+
 namespace platform {
 
 const char* UsageText() {
@@ -11,6 +13,7 @@ const char* UsageText() {
            "Commands:\n"
            "  play                    play the game from the boot scene\n"
            "  run SCENE_FILE          load any scene file and run it\n"
+           "  run GROUP_FILE          load a scene group (\"type\": \"SceneData\") in phases\n"
            "  notifications           list the scheduled reminders\n"
            "\n"
            "Options:\n"
@@ -33,7 +36,18 @@ const char* UsageText() {
            "  --help, --version\n";
 }
 
+
+std::string VersionText() {
+    std::string symbols = QUELLIX_DEFINED_SYMBOLS;
+    return std::string("quellix ") + QUELLIX_VERSION + "\npreset: " + QUELLIX_BUILD_PRESET_NAME +
+           "\nsymbols: " + (symbols.empty() ? "(none)" : symbols) + "\n";
+}
+
 namespace {
+// A day of simulated time; frames of at least 0.1 ms, so a run always ends.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMinDt = 1e-4;
+
 bool ParseInt(const std::string& s, int64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -77,7 +91,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             message = UsageText();
             return ParseResult::Exit;
         } else if (a == "--version") {
-            message = std::string("quellix ") + QUELLIX_VERSION + "\n";
+            message = VersionText();
             return ParseResult::Exit;
         } else if (a == "--headless") {
             if (!mode(a, BackendKind::Headless)) return ParseResult::Error;
@@ -102,14 +116,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             }
         } else if (a == "--seconds") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-                message = "--seconds: expected a number of seconds, got '" + v + "'";
+            // NaN fails every comparison, so the test is written to accept, not to reject.
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds)) {
+                message = "--seconds: expected seconds from 0 to 86400, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--dt") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
+            if (!ParseDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) {
+                message = "--dt: expected seconds per frame from 0.0001 to 1, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--stats") {

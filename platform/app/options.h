@@ -25,9 +25,9 @@ struct AppOptions {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, png path
     std::string ads;                // finished | skipped | failed
     std::string lang;
-    bool debug = false;
+    bool debug = false;             // debug aids: shortcuts, debug panel, gizmos
     bool skipStart = false;         // no start panel: straight into the level (automated runs)
-    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations             // debug aids: shortcuts, debug panel, gizmos
+    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations
 };
 
 enum class ParseResult { Ok, Exit, Error };
@@ -35,5 +35,7 @@ enum class ParseResult { Ok, Exit, Error };
 // Parses argv; on Exit (help, version) `message` is what to print, on Error the reason.
 ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& message);
 const char* UsageText();
+// "quellix VERSION", the build preset and the compile-time symbols it defines.
+std::string VersionText();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_system.h"
 
+#include "platform/core/leak_check.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -23,6 +25,7 @@ constexpr int kMaxChannels = 256;
 
 bool AudioSystem::Init() {
     if (g_state != State::Closed) return g_state == State::Open;
+    const IgnoreLeaksInScope deviceSetUp;  // SDL keeps its audio set-up until exit
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("Sound is off, playing silently: ") + SDL_GetError());
         g_state = State::Silent;

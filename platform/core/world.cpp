@@ -172,17 +172,22 @@ static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 // per list, then the objects are freed, children first.
 void World::FinishDestroy(const std::vector<Ref<GameObject>>& roots) {
     std::vector<GameObject*> subtree;
+    std::vector<Ref<GameObject>> tree;  // Refs: a callback may destroy part of it at once
     for (const Ref<GameObject>& r : roots) {
         GameObject* go = r.GetOrNull();
         if (!go) continue;  // went with a parent destroyed just before
         subtree.clear();
         CollectSubtree(*go, subtree);
-        for (GameObject* o : subtree) {
-            if (o->_torn) continue;  // a root of this batch under another one
+        tree.assign(subtree.begin(), subtree.end());
+        for (const Ref<GameObject>& ref : tree) {
+            GameObject* o = ref.GetOrNull();
+            if (!o || o->_torn) continue;  // gone, or a root of this batch under another one
             o->_torn = true;
             o->_destroying = true;
             o->ForgetCachedComponents();
-            for (auto& c : o->Components()) {
+            // By index: an OnDestroy may add a component to its own object.
+            for (size_t k = 0; k < o->Components().size(); ++k) {
+                Component* c = o->Components()[k].get();
                 c->_destroying = true;
                 FinishDestroy(*c);
             }
@@ -267,7 +272,7 @@ void World::FlushDestroys() {
     while (!_pendingComponents.empty() || !_pendingObjects.empty()) {
         auto components = std::move(_pendingComponents);
         _pendingComponents.clear();
-        std::vector<GameObject*> owners;
+        std::vector<Ref<GameObject>> owners;  // an OnDestroy may free one of them
         for (const Ref<Component>& r : components) {
             Component* c = r.GetOrNull();
             if (!c || c->_removing) continue;
@@ -276,11 +281,13 @@ void World::FlushDestroys() {
             GameObject* go = c->_gameObject;
             if (!go->_sweepComponents) {
                 go->_sweepComponents = true;
-                owners.push_back(go);
+                owners.emplace_back(go);
             }
         }
         // One pass per object, however many of its components went.
-        for (GameObject* go : owners) {
+        for (const Ref<GameObject>& owner : owners) {
+            GameObject* go = owner.GetOrNull();
+            if (!go) continue;
             go->_sweepComponents = false;
             std::erase_if(go->_components, [](const std::unique_ptr<Component>& c) { return c->_removing; });
             go->ForgetCachedComponents();

@@ -4,6 +4,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
@@ -149,15 +150,13 @@ bool PhysicsSystem::LoadSettings(const std::string& path) {
         ApplySettings(PhysicsSettings{});  // no file: the defaults
         return true;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("Physics settings " + path + " are not valid JSON: " + e.what() + "; keeping the current settings");
+    std::string error;
+    auto json = ParseJson(*text, path, &error);
+    if (!json) {
+        Log::Error("Physics settings " + error + "; keeping the current settings");
         return false;
     }
-    std::string error;
-    auto settings = PhysicsSettings::Parse(json, &error);
+    auto settings = PhysicsSettings::Parse(*json, &error);
     if (!settings) {
         Log::Error("Physics settings " + path + ": " + error + "; keeping the current settings");
         return false;

@@ -1,5 +1,7 @@
 #include "platform/render/gl_context.h"
 
+#include "platform/core/leak_check.h"
+
 #include <SDL2/SDL.h>
 
 #include <charconv>
@@ -50,6 +52,7 @@ GlContext::~GlContext() {
 }
 
 std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
+    const IgnoreLeaksInScope driverSetUp;  // the GL driver keeps its set-up until exit
     if (options.width <= 0 || options.height <= 0) {
         Log::Error("Window: size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                    " is not a valid window size");
@@ -116,6 +119,10 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Mesa's, as Debian ships it; under the sanitizer only.
+    static const char* const kDriver[] = {"libEGL_mesa.so.0", "libglapi.so.0", "libLLVM-15.so.1",
+                                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+    KeepLoadedForLeakReports(kDriver, 4);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string versionText = version ? version : "";

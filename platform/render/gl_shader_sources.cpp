@@ -121,6 +121,33 @@ precision mediump float;
 void main() {}
 )";
 
+const char* const kGizmoMeshFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 _GizmoColor;
+uniform float _GizmoAlpha;
+out vec4 fragColor;
+void main() { fragColor = vec4(_GizmoColor.rgb, _GizmoColor.a * _GizmoAlpha); }
+)";
+
+const char* const kGizmoVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uProjection * uView * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kGizmoFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

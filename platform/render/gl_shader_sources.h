@@ -11,6 +11,9 @@ extern const char* const kShadowVertex;    // depth only, instanced
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;  // world-space quads with colour
 extern const char* const kParticleFragment;
+extern const char* const kGizmoMeshFragment;  // the "Gizmo" material: _GizmoColor, _GizmoAlpha
+extern const char* const kGizmoVertex;     // world-space lines and triangles with colour
+extern const char* const kGizmoFragment;
 extern const char* const kSpriteVertex;    // screen pixels
 extern const char* const kSpriteFragment;
 

@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_noise.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -32,6 +33,8 @@ void RegisterRender() {
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
+        // Debug shapes are a debug aid, and only where something draws them.
+        Gizmos::SetEnabled(options.debug && options.backend != BackendKind::Headless);
         if (options.screenshots.empty()) return true;
         if (options.backend == BackendKind::Headless) {
             error = "--screenshot needs a renderer: add --offscreen or --window (headless runs draw nothing)";

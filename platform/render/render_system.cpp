@@ -1,5 +1,7 @@
 #include "platform/render/render_system.h"
 
+#include "platform/render/gizmos.h"
+
 #include "platform/app/app.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
@@ -85,7 +87,10 @@ void RenderSystem::CollectScene(RenderScene& scene) {
 
 void RenderSystem::RenderCameras() {
     State& s = S();
-    if (!s.renderer) return;
+    if (!s.renderer) {
+        Gizmos::EndFrame();
+        return;
+    }
     s.renderer->ResetStats();
     CollectScene(s.scene);
     const auto cameras = Camera::AllCameras();
@@ -99,6 +104,8 @@ void RenderSystem::RenderCameras() {
         s.renderer->RenderCamera(empty, blank, bare);
     }
     for (Camera* camera : cameras) s.renderer->RenderCamera(s.scene, camera->RenderData(), s.pipeline);
+    if (Camera* main = Camera::Main()) s.renderer->DrawGizmos(main->RenderData());
+    Gizmos::EndFrame();
     s.stats = s.renderer->Stats();
 }
 

@@ -5,11 +5,13 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/leak_check.h"
 #include "platform/core/log.h"
 #include "platform/render/command_list.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_mesh_cache.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/gl_shader_sources.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -42,7 +44,8 @@ void WarnOnce(const std::string& message) {
 }  // namespace
 
 struct Renderer::Impl : RenderContext {
-    GlProgram lit, unlit, gradient, shadow, particle;
+    GlProgram lit, unlit, gradient, shadow, particle, gizmoMesh, gizmo;
+    GLuint gizmoVao = 0, gizmoVertices = 0;
     GlMeshCache meshes;
     GLuint instanceBuffer = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
@@ -62,6 +65,7 @@ struct Renderer::Impl : RenderContext {
     std::vector<glm::mat4> matrices;
     std::vector<uint32_t> order;
     std::vector<ParticleVertex> particleScratch;
+    std::vector<GizmoVertex> gizmoScratch;
 
     ~Impl() override {
         if (!HasCurrentGlContext()) return;
@@ -71,6 +75,8 @@ struct Renderer::Impl : RenderContext {
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleVertices);
         glDeleteBuffers(1, &particleIndices);
+        glDeleteVertexArrays(1, &gizmoVao);
+        glDeleteBuffers(1, &gizmoVertices);
     }
 
     bool Init(std::string& error) {
@@ -80,6 +86,19 @@ struct Renderer::Impl : RenderContext {
         if (!gradient.Build("Gradient", kMeshVertex, kGradientFragment, error)) return false;
         if (!shadow.Build("ShadowCaster", kShadowVertex, kShadowFragment, error)) return false;
         if (!particle.Build("Particle", kParticleVertex, kParticleFragment, error)) return false;
+        if (!gizmoMesh.Build("Gizmo", kMeshVertex, kGizmoMeshFragment, error)) return false;
+        if (!gizmo.Build("GizmoShapes", kGizmoVertex, kGizmoFragment, error)) return false;
+        glGenVertexArrays(1, &gizmoVao);
+        glGenBuffers(1, &gizmoVertices);
+        glBindVertexArray(gizmoVao);
+        glBindBuffer(GL_ARRAY_BUFFER, gizmoVertices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GizmoVertex),
+                              reinterpret_cast<void*>(offsetof(GizmoVertex, position)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GizmoVertex),
+                              reinterpret_cast<void*>(offsetof(GizmoVertex, color)));
+        glBindVertexArray(0);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleVertices);
@@ -103,6 +122,7 @@ struct Renderer::Impl : RenderContext {
 
     GlProgram* ProgramFor(const ShaderInfo& info) {
         if (info.name == "Gradient") return &gradient;
+        if (info.name == "Gizmo") return &gizmoMesh;
         return info.lit ? &lit : &unlit;
     }
 
@@ -462,6 +482,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
         Log::Error("Renderer: no OpenGL ES context is current; create a GlContext first");
         return nullptr;
     }
+    const IgnoreLeaksInScope driverSetUp;  // shader compiles keep driver memory until exit
     std::unique_ptr<Renderer> renderer(new Renderer());
     std::string error;
     if (!renderer->_impl->Init(error)) {
@@ -478,6 +499,45 @@ void Renderer::RenderCamera(const RenderScene& scene, const CameraData& camera, 
     pipeline.RenderCamera(*_impl, camera, extraPasses);
     _impl->meshes.EndFrame();
     _impl->scene = nullptr;
+}
+
+void Renderer::DrawGizmos(const CameraData& camera) {
+    Impl& r = *_impl;
+    const auto& triangles = Gizmos::Triangles();
+    const auto& lines = Gizmos::Lines();
+    if (triangles.empty() && lines.empty()) return;
+    // One buffer: triangles, then lines; one draw call each.
+    std::vector<GizmoVertex>& all = r.gizmoScratch;
+    all.assign(triangles.begin(), triangles.end());
+    all.insert(all.end(), lines.begin(), lines.end());
+    const glm::mat4 view = camera.WorldToCameraMatrix(), projection = camera.ProjectionMatrix();
+    glViewport(0, 0, static_cast<GLsizei>(camera.view.viewportSize.x), static_cast<GLsizei>(camera.view.viewportSize.y));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    r.gizmo.Use();
+    glUniformMatrix4fv(r.gizmo.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(r.gizmo.Uniform("uProjection"), 1, GL_FALSE, &projection[0][0]);
+    glBindVertexArray(r.gizmoVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.gizmoVertices);
+    glBufferData(GL_ARRAY_BUFFER, all.size() * sizeof(GizmoVertex), all.data(), GL_STREAM_DRAW);
+    if (!triangles.empty()) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+        ++r.stats.drawCalls;
+        ++r.stats.gizmoDrawCalls;
+    }
+    if (!lines.empty()) {
+        glDrawArrays(GL_LINES, static_cast<GLint>(triangles.size()), static_cast<GLsizei>(lines.size()));
+        ++r.stats.drawCalls;
+        ++r.stats.gizmoDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    CheckGlErrors("gizmos");
 }
 
 const RenderStats& Renderer::Stats() const { return _impl->stats; }

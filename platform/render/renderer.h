@@ -20,6 +20,7 @@ struct RenderStats {
     int instances = 0;        // mesh instances drawn (all passes)
     int triangles = 0;
     int particles = 0;
+    int gizmoDrawCalls = 0;   // at most two a frame, whatever the number of shapes
 };
 
 class Renderer {
@@ -33,6 +34,9 @@ public:
     // the pipeline's passes (and `extraPasses`) at their events.
     void RenderCamera(const RenderScene& scene, const CameraData& camera, RenderPipeline& pipeline,
                       const std::vector<RenderPass*>& extraPasses = {});
+
+    // This frame's gizmo shapes over what the camera drew (into the current framebuffer).
+    void DrawGizmos(const CameraData& camera);
 
     const RenderStats& Stats() const;  // since the last ResetStats
     void ResetStats();

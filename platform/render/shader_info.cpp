@@ -25,7 +25,10 @@ const std::vector<ShaderInfo>& ShaderLibrary::All() {
                             {{"_Offset", 0.0f}, {"_Exponent", 1.0f}}};
         ShaderInfo particle{"Particle", false, true, false, true, false, false, 1,
                             {{"_Color", white}}, {{"_Softness", 0.0f}}};
-        return std::vector<ShaderInfo>{lit, litTransparent, unlit, unlitTransparent, gradient, particle};
+        // Unlit and see-through, for copies of meshes shown as debug shapes.
+        ShaderInfo gizmo{"Gizmo", false, true, false, true, false, true, 1,
+                         {{"_GizmoColor", glm::vec4(1, 1, 1, 1)}}, {{"_GizmoAlpha", 0.5f}}};
+        return std::vector<ShaderInfo>{lit, litTransparent, unlit, unlitTransparent, gradient, particle, gizmo};
     }();
     return shaders;
 }

@@ -7,6 +7,7 @@
 //   UnlitTransparent  _Color                                       sorted back to front
 //   Gradient          _TopColor, _BottomColor, _Offset, _Exponent  no depth: a background
 //   Particle          _Color (times each particle's colour), _Softness (0 square .. 1 round)
+//   Gizmo             _GizmoColor, _GizmoAlpha (times its alpha)       unlit, sorted back to front
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>

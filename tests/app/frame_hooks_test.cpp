@@ -56,20 +56,30 @@ TEST_F(FrameHooksTest, HooksFromOneLambdaAreKeptApartByTheirKeys) {
 }
 
 TEST_F(FrameHooksTest, AHookAddedToTheRunningStageWaitsForItsNextRun) {
-    // Enough hooks added from inside the run to make the list grow.
-    FrameHooks::Add(FrameStage::Services, {nullptr, "adder"}, [] {
-        g_ran.push_back("adder");
-        for (int i = 0; i < 64; ++i) AddNamed(FrameStage::Services, nullptr, "added " + std::to_string(i), -1);
-        FrameHooks::Remove(FrameStage::Services, {nullptr, "later"});
-    });
-    AddNamed(FrameStage::Services, nullptr, "later", 1);
-    FrameHooks::Run(FrameStage::Services);
-    EXPECT_EQ(g_ran, (std::vector<std::string>{"adder"})) << "removed at once, added next time";
-    g_ran.clear();
-    FrameHooks::Run(FrameStage::Services);
-    ASSERT_EQ(g_ran.size(), 65u);
-    EXPECT_EQ(g_ran.front(), "added 0");
-    EXPECT_EQ(g_ran.back(), "adder");
+    // Hooks inserted ahead of the running one, into a list with room to spare
+    // (so they shift it in place) and into one that must grow (so it moves).
+    for (int room : {200, 0}) {
+        for (int i = 0; i < room; ++i) AddNamed(FrameStage::Services, nullptr, "spare " + std::to_string(i));
+        FrameHooks::Clear();
+        g_ran.clear();
+        FrameHooks::Add(FrameStage::Services, {nullptr, "adder"}, [] {
+            g_ran.push_back("adder");
+            for (int i = 0; i < 64; ++i) AddNamed(FrameStage::Services, nullptr, "added " + std::to_string(i), -1);
+        });
+        AddNamed(FrameStage::Services, nullptr, "after", 1);
+        AddNamed(FrameStage::Services, nullptr, "removed", 2);
+        FrameHooks::Add(FrameStage::Services, {nullptr, "remover"}, [] {
+            FrameHooks::Remove(FrameStage::Services, {nullptr, "removed"});
+        }, 1);
+        FrameHooks::Run(FrameStage::Services);
+        EXPECT_EQ(g_ran, (std::vector<std::string>{"adder", "after"})) << "removed at once, added next time";
+        g_ran.clear();
+        FrameHooks::Run(FrameStage::Services);
+        ASSERT_EQ(g_ran.size(), 66u);
+        EXPECT_EQ(g_ran.front(), "added 0");
+        EXPECT_EQ(g_ran[64], "adder");
+        FrameHooks::Clear();
+    }
 }
 
 TEST_F(FrameHooksTest, HooksWithoutAKeyAllRunAndAnErrorIsLoggedWithTheHooksName) {

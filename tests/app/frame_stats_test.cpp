@@ -47,6 +47,12 @@ TEST(FrameStatsTest, RunWritesARowPerFrameAndASummaryLine) {
     EXPECT_GE(wall, 0);
 }
 
+TEST(FrameStatsTest, RunForSecondsLastsThatLong) {
+    platform::testing::TempDir dir;
+    std::string out = RunQuellix("run examples/physics/drop_box.json --seconds 1 --stats " + dir.Path() + "/s.csv");
+    EXPECT_NE(out.find("stats: 60 frames;"), std::string::npos) << "--seconds, not run's one frame: " << out;
+}
+
 TEST(FrameStatsTest, AnUnwritableFileIsRefused) {
     std::string out = RunQuellix("run examples/physics/drop_box.json --stats /nonexistent-dir/stats.csv");
     EXPECT_NE(out.find("--stats: cannot write '/nonexistent-dir/stats.csv'"), std::string::npos) << out;

@@ -9,6 +9,7 @@
 #include "game/level_objects/entity.h"
 #include "game/level_objects/vortex_entity.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/gizmos.h"
 #include "tests/game/level_objects_fixture.h"
 
 using namespace platform;
@@ -230,4 +231,20 @@ TEST_F(LevelObjectsTest, VortexThrowsEnteringObjectsOutOfItsPartnersExit) {
             EXPECT_GT(p.z, 2.0f) << "flew on through the vortex";
         }
     }
+}
+
+TEST_F(LevelObjectsTest, WithGizmosOnABombShowsItsReachAsAWireSphere) {
+    Scene* scene = Load("bomb_gizmo", R"({"objects": [
+      {"id": 1, "name": "Origin", "transform": {"position": [2, 3, 4]}},
+      {"id": 2, "name": "Bomb", "components": [{"type": "Rigidbody", "_useGravity": false}, {"type": "SphereCollider"},
+         {"type": "BombEntity", "_body": 2, "_explosionOrigin": 1, "_explosionRadius": 2.5}]}]})");
+    (void)scene;
+    Frames(1);
+    EXPECT_TRUE(Gizmos::Lines().empty()) << "gizmos are off unless asked for";
+    Gizmos::SetEnabled(true);
+    Frames(1);
+    const auto& lines = Gizmos::Lines();
+    ASSERT_FALSE(lines.empty());
+    for (const GizmoVertex& v : lines) EXPECT_NEAR(glm::distance(v.position, glm::vec3(2, 3, 4)), 2.5f, 1e-4f);
+    Gizmos::SetEnabled(false);
 }

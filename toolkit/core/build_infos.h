@@ -21,6 +21,8 @@ public:
 
     // Back to the values of a new record.
     void ClearBuildInfos();
+    // The record of the running build: a new record carrying the preset it was built with.
+    static std::shared_ptr<BuildInfos> ThisBuild();
 
     void VisitFields(platform::FieldVisitor& v) override {
         v("_changeset", _changeset);

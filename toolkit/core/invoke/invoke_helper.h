@@ -1,0 +1,33 @@
+#pragma once
+// InvokeHelper: runs a parameterless callback after a delay of game time
+// (frozen at time scale 0) or of real time, from any code. The waiting is a
+// Routine on the persistent OrvaneCore host, so the call survives scene loads
+// and whoever asked for it; it runs on a later frame, never inside Invoke.
+//
+//   auto h = InvokeHelper::Invoke(Callback::Bind<&Door::Close>(door), 2.0f);
+//   InvokeHelper::CancelInvoke(h);   // before the two seconds: Close never runs
+//
+// A callback whose target was destroyed meanwhile is skipped.
+#include "platform/core/component.h"
+#include "platform/routine/routine.h"
+#include "toolkit/core/safe_delegate.h"
+
+namespace Orvane::Core {
+
+using Callback = SafeDelegate<>;
+
+class InvokeHelper {
+public:
+    // Null (and nothing started) when `c` is empty.
+    static platform::RoutineHandle Invoke(const Callback& c, float delay);
+    static platform::RoutineHandle InvokeRealtime(const Callback& c, float delay);
+    // Stops every pending deferred call of `c` (equal target and method).
+    static void CancelInvoke(const Callback& c);
+    // Stops that deferred call; nothing for a null or finished one.
+    static void CancelInvoke(platform::RoutineHandle c);
+    // Stops every Routine running on `launcher`; deferred calls run on the
+    // OrvaneCore host, so only the host stops them all.
+    static void CancelAllInvoke(platform::Component* launcher);
+};
+
+}  // namespace Orvane::Core
