@@ -72,9 +72,12 @@ def image(color=WHITE, sprite=None, sliced=False, target=False, **extra):
     return c
 
 
-def text(value, size=48, color=WHITE, bold=False, align="MiddleCenter", term=None):
+def text(value, size=48, color=WHITE, bold=False, align="MiddleCenter", term=None, shrink=False):
     out = [{"type": "Text", "_text": value, "_fontSize": size, "_color": color,
             "_fontStyle": "Bold" if bold else "Normal", "_alignment": align, "_raycastTarget": False}]
+    if term or shrink:
+        # Some languages need more room: shrink rather than overflow.
+        out[0]["_shrinkToFit"] = True
     if term:
         out.append({"type": "LocalizedText", "_term": term})
     return out
@@ -85,6 +88,18 @@ def call(target_key, component, operation, argument=None):
     if argument is not None:
         c["argument"] = argument
     return c
+
+
+def beyond_column():
+    """Past the column on every side, so a shade covers a landscape window whole."""
+    return rect((0, 0), (1, 1), size=(6000, 6000))
+
+
+def shade_button(name, calls, color):
+    """A full-screen plain button that takes every touch under a modal panel."""
+    b = button(name, beyond_column(), None, calls)
+    b["components"][1] = image(color, target=True)
+    return b
 
 
 def button(name, r, label, calls, color=ACCENT, label_size=52, term=None, key=None, icon=None, active=True):
@@ -147,7 +162,7 @@ def game_scene():
     ids = Ids()
     for k in ["camera", "ball", "target", "fall", "level", "win_audio", "lose_audio", "transition_audio",
               "launch_audio", "hit_audio", "button_audio", "confetti", "transition", "settings", "debug",
-              "ads", "ads_controller", "notifications", "shake", "save"]:
+              "ads", "ads_controller", "notifications", "shake", "save", "effects", "goal"]:
         ids(k)
     # Interface ids are made as the tree is built; references below use the names.
     canvas = game_canvas()
@@ -163,7 +178,8 @@ def game_scene():
               "_positionAmplitude": [0.25, 0.25, 0.1], "_positionFrequency": [7, 8, 5],
               "_rotationAmplitude": [1.2, 1.2, 0.8], "_rotationFrequency": [6, 7, 5]},
              {"type": "CameraController", "_cameraMoveSpeed": [180, 45], "_controlY": True,
-              "_yClamp": [5, 55], "target": ids["target"]}],
+              "_yClamp": [5, 55], "target": ids["target"]},
+             {"type": "BannerRoom", "_camera": ids["camera"], "_restingBall": ids["ball"]}],
          "children": [
              {"id": ids["ball"], "name": "Ball", "tag": "Ball",
               "transform": {"position": [0, -1.25, 3.6], "scale": [0.36, 0.36, 0.36]},
@@ -203,7 +219,7 @@ def game_scene():
         {"id": ids["button_audio"], "name": "Button Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/button.wav"}]},
         {"id": ids["confetti"], "name": "Win Confetti", "transform": {"position": [0, 2.5, 0]},
          "components": [{"type": "ParticleSystem", "_playOnAwake": False, "_looping": False, "_duration": 1,
-                         "_rate": 0, "_bursts": [{"time": 0, "count": 140}], "_startLifetime": [1.6, 2.6],
+                         "_rate": 0, "_bursts": [{"time": 0, "count": 140}], "_startLifetime": [1.1, 1.5],
                          "_startSpeed": [6, 11], "_startSize": [0.15, 0.28], "_startRotation": [0, 360],
                          "_angularVelocity": [-360, 360], "_gravity": 9, "_drag": 1.2,
                          "_colorOverLife": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 0.8, "color": [1, 1, 1, 1]},
@@ -214,12 +230,18 @@ def game_scene():
         {"id": ids["transition"], "name": "Transition",
          "components": [{"type": "TransitionController", "_backgroundTransform": ids["cover"],
                          "_winBackgroundImage": ids["cover_win"], "_loseBackgroundImage": ids["cover_lose"]}]},
+        *effects_objects(),
+        {"id": ids["goal"], "name": "Level Goal",
+         "components": [{"type": "LevelGoal", "_message": ids["goal_message"], "_label": ids["goal_text"],
+                         "_waitWhileActive": ids["start_panel"]}]},
         {"id": ids["settings"], "name": "Settings",
          "components": [{"type": "VibrationSettings", "_tick": ids["vibration_tick"]},
                         {"type": "ScreenShakeSettings", "_tick": ids["shake_tick"]},
+                        {"type": "SoundSettings", "_tick": ids["sound_tick"]},
+                        {"type": "HowToPlay", "_page": ids["how_to_play"]},
                         {"type": "PrivacyPolicy"}, {"type": "RestartGame"},
                         {"type": "ResetProgress", "_confirmPanel": ids["reset_confirm"], "_saveManager": ids["save"],
-                         "_vibration": ids["settings"], "_shake": ids["settings"]}]},
+                         "_vibration": ids["settings"], "_shake": ids["settings"], "_sound": ids["settings"]}]},
         {"id": ids["debug"], "name": "Debug",
          "components": [{"type": "DebugController", "_debugUI": ids["debug_panel"], "_input": ids["debug_input"]}]},
         {"id": ids["ads"], "name": "Ads", "components": [{"type": "AdsManager", "_test": True}]},
@@ -229,6 +251,41 @@ def game_scene():
         canvas,
     ]
     return {"objects": objects}
+
+
+def burst_particles(name, colors, lifetime, speed, size, gravity=0.0, drag=0.0, radius=0.2, fade_at=0.6):
+    return {"id": ids(), "name": name,
+            "components": [{"type": "ParticleSystem", "_playOnAwake": False, "_looping": False, "_rate": 0,
+                            "_startLifetime": lifetime, "_startSpeed": speed, "_startSize": size,
+                            "_startRotation": [0, 360], "_angularVelocity": [-540, 540], "_gravity": gravity,
+                            "_drag": drag, "_startColors": colors, "_shape": "Sphere", "_radius": radius,
+                            "_colorOverLife": [{"time": 0, "color": [1, 1, 1, 1]},
+                                               {"time": fade_at, "color": [1, 1, 1, 1]},
+                                               {"time": 1, "color": [1, 1, 1, 0]}]}]}
+
+
+def effects_objects():
+    # One particle system per kind of effect, emitting where the effect happens.
+    flash = burst_particles("Explosion Flash", [[1, 0.92, 0.6, 1], [1, 0.7, 0.3, 1]], [0.12, 0.2], [0, 0.3],
+                            [1.0, 1.6], radius=0.05, fade_at=0.2)
+    debris = burst_particles("Explosion Debris", [[0.17, 0.18, 0.21, 1], [1, 0.45, 0.2, 1], [1, 0.75, 0.3, 1]],
+                             [0.6, 1.1], [5, 10], [0.08, 0.18], gravity=1, drag=0.8)
+    shards = burst_particles("Glass Shards", [[0.75, 0.92, 1, 0.9], [0.9, 0.98, 1, 0.8], [0.55, 0.8, 0.95, 0.9]],
+                             [0.5, 0.9], [2, 5], [0.05, 0.12], gravity=1, drag=0.5, radius=0.3)
+    burst = burst_particles("Vortex Burst", [[0.62, 0.35, 0.95, 1], [0.85, 0.6, 1, 1]], [0.3, 0.6], [1.5, 3],
+                            [0.06, 0.12], drag=2, radius=0.3)
+    sound = lambda name, clip, volume=1.0: {"id": ids(name), "name": name.title().replace("_", " "),
+                                            "components": [{"type": "AudioSource", "_clip": "assets/sounds/%s.wav" % clip,
+                                                            "_volume": volume}]}
+    audio = [sound("explosion_audio", "explosion"), sound("glass_audio", "glass", 0.8),
+             sound("vortex_audio", "vortex", 0.7), sound("knock_audio", "knock", 0.5)]
+    effects = {"id": ids["effects"], "name": "Level Effects",
+               "components": [{"type": "LevelEffects", "_flash": flash["id"], "_debris": debris["id"],
+                               "_shards": shards["id"], "_vortexBurst": burst["id"],
+                               "_explosionAudio": ids["explosion_audio"], "_glassAudio": ids["glass_audio"],
+                               "_vortexAudio": ids["vortex_audio"], "_knockAudio": ids["knock_audio"]}],
+               "children": [flash, debris, shards, burst]}
+    return [effects] + audio
 
 
 def keyed(key, name, components, children=(), active=True):
@@ -242,18 +299,25 @@ def game_canvas():
     for k in ["refresh", "current_label", "next_label", "progress_fill", "win_group", "lose_group",
               "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
               "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
-              "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm"]:
+              "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm", "sound_tick",
+              "how_to_play", "start_panel", "goal_message", "goal_text", "canvas", "column"]:
         ids(k)
     # Drawn in this order: the settings panel and its question come above the
     # end screens, and the cover above everything.
-    return ui("Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
-                                             "_matchWidthOrHeight": 0.5}],
-              [top_bar(), settings_button(), refresh_button(), win_screen(), lose_screen(), no_video_message(),
-               settings_panel(), reset_confirm(), debug_panel(), transition_cover()])
+    # Every screen lives in the column (a centred portrait strip on landscape
+    # screens); only the cover spans the whole window.
+    column = keyed("column", "Column", [fill_parent()],
+                   [top_bar(), settings_button(), refresh_button(), goal_message(), win_screen(), lose_screen(),
+                    no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play(), debug_panel()])
+    return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
+                                                          "_matchWidthOrHeight": 0.5},
+                                      {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"]}],
+                 [column, transition_cover()])
 
 
 def top_bar():
-    return ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150))], [
+    # Right-to-left readers see the levels run from right to left.
+    return ui("Top Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -70), (0, 150)), {"type": "RightToLeftMirror", "_deep": True}], [
         ui("Current Level", [rect((0.5, 0.5), pos=(-380, 0), size=(130, 130)), image(TEAL, ROUNDED, sliced=True)], [
             keyed("current_label", "Current Level Label", [fill_parent()] + text("1", 64, WHITE, True))]),
         ui("Progress Back", [rect((0.5, 0.5), size=(560, 48)), image([0.06, 0.08, 0.14, 0.55], ROUNDED, sliced=True)], [
@@ -283,7 +347,7 @@ def refresh_button():
 
 def settings_panel():
     def setting_row(label, term, tick_key, target, component):
-        return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110))], [
+        return ui(label + " Row", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 110)), {"type": "RightToLeftMirror"}], [
             ui(label + " Label", [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(380, 100))]
                + text(label, 46, WHITE, False, "MiddleLeft", term)),
             button(label + " Box", rect((1, 0.5), pivot=(1, 0.5), size=(96, 96)), None,
@@ -300,8 +364,8 @@ def settings_panel():
                      color=SHADE)
     blocker["components"][1] = image([0.04, 0.05, 0.10, 0.35], target=True)
     return keyed("settings_panel", "Settings Panel",
-                 [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 780)), {"type": "CanvasGroup"},
-                  {"type": "SettingsMenu", "_size": [640, 780], "_canvasGroup": ids["settings_panel"],
+                 [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 1030)), {"type": "CanvasGroup"},
+                  {"type": "SettingsMenu", "_size": [640, 1030], "_canvasGroup": ids["settings_panel"],
                    "_rectTransform": ids["settings_panel"]}], [
         blocker,
         ui("Settings Back", [fill_parent(), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)]),
@@ -312,6 +376,10 @@ def settings_panel():
             ui("Settings Title", [rect(size=(560, 80))] + text("Settings", 56, WHITE, True, term="SETTINGS")),
             setting_row("Vibration", "VIBRATION", "vibration_tick", "settings", "VibrationSettings"),
             setting_row("Screen shake", "SCREEN_SHAKE", "shake_tick", "settings", "ScreenShakeSettings"),
+            setting_row("Sound", "SOUND", "sound_tick", "settings", "SoundSettings"),
+            button("How To Play Button", rect(size=(560, 100)), "How to play",
+                   [call("settings", "HowToPlay", "Open"), call("button_audio", "AudioSource", "Play")],
+                   color=TEAL, label_size=42, term="HOW_TO_PLAY"),
             button("Privacy Button", rect(size=(560, 100)), "Privacy policy",
                    [call("settings", "PrivacyPolicy", "OnButtonClicked")], color=[0.25, 0.30, 0.45, 1],
                    label_size=42, term="PRIVACY_POLICY"),
@@ -328,7 +396,7 @@ def settings_panel():
 def reset_confirm():
     # Above the settings panel; its shade takes every touch while it asks.
     return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
-        ui("Reset Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
+        ui("Reset Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
         ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
             ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
                + text("Reset progress?", 64, WHITE, True, term="RESET_PROGRESS_CONFIRM")),
@@ -342,12 +410,72 @@ def reset_confirm():
     ], active=False)
 
 
+def how_to_play():
+    # Above the settings panel, like the reset question: the legend of what
+    # the patterns and the special objects mean.
+    rows = [("legend_stripes", [1.0, 0.58, 0.20, 1], "Striped: must fall off", "LEGEND_FALL"),
+            ("legend_dots", [0.30, 0.80, 0.42, 1], "Dotted: must stay up", "LEGEND_STAY"),
+            ("legend_frame", [0.55, 0.62, 0.80, 1], "Framed: either way", "LEGEND_EITHER"),
+            ("legend_bomb", [0.95, 0.35, 0.30, 1], "Bomb: blows up when the ball hits it", "LEGEND_BOMB"),
+            ("legend_glass", [0.70, 0.90, 1.0, 1], "Glass: breaks when the ball hits it", "LEGEND_GLASS"),
+            ("legend_vortex", [0.62, 0.35, 0.95, 1], "Vortex: sends objects out of its twin", "LEGEND_VORTEX")]
+
+    def row(k, icon, color, label, term):
+        y = -170 - k * 150
+        return ui("Legend Row %d" % k, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 130)),
+                                        {"type": "RightToLeftMirror"}], [
+            ui("Legend Icon %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(110, 110)),
+                                      image(color, "assets/textures/%s.png" % icon)]),
+            ui("Legend Text %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(140, 0), size=(680, 130))]
+               + text(label, 42, WHITE, False, "MiddleLeft", term)),
+        ])
+
+    return keyed("how_to_play", "How To Play", [fill_parent(), {"type": "CanvasGroup"}], [
+        shade_button("How To Play Shade", [call("settings", "HowToPlay", "Close"), call("button_audio", "AudioSource", "Play")],
+                     [0.04, 0.05, 0.10, 0.6]),
+        ui("How To Play Dialog", [rect((0.5, 0.5), size=(920, 1180)), image(PANEL[:3] + [1], ROUNDED, sliced=True,
+                                                                              target=True)], [
+            ui("How To Play Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(600, 100))]
+               + text("How to play", 64, WHITE, True, term="HOW_TO_PLAY")),
+            button("How To Play Close", rect((1, 1), pivot=(1, 1), pos=(-30, -30), size=(110, 110)), None,
+                   [call("settings", "HowToPlay", "Close"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png"),
+        ] + [row(k, *r) for k, r in enumerate(rows)]),
+    ], active=False)
+
+
+def start_panel():
+    # Over the first level at launch: one full-screen button, so the tap that
+    # hides it starts over the interface and never launches the ball.
+    return keyed("start_panel", "Start Panel",
+                 [fill_parent(), {"type": "CanvasGroup"}, {"type": "MainMenuController", "_group": ids["start_panel"]}], [
+        shade_button("Start Button", [call("start_panel", "MainMenuController", "OnButtonClicked"),
+                                      call("button_audio", "AudioSource", "Play")], [0.04, 0.05, 0.10, 0.45]),
+        ui("Start Logo", [rect((0.5, 0.5), pos=(0, 420), size=(300, 300)), image(WHITE, "assets/textures/logo.png")]),
+        ui("Start Title", [rect((0.5, 0.5), pos=(0, 170), size=(1000, 180))] + text("QUELLIX", 130, WHITE, True)),
+        ui("Start Hint", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 420), size=(900, 140)),
+                          image([0.06, 0.08, 0.14, 0.7], ROUNDED, sliced=True)], [
+            ui("Start Hint Text", [fill_parent(16)] + text("Tap to play", 68, WHITE, True, term="TAP_TO_PLAY"))]),
+    ])
+
+
+def goal_message():
+    # Under the level bar, shown for a moment as each level starts.
+    return keyed("goal_message", "Goal Message",
+                 [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(940, 150)),
+                  image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True),
+                  {"type": "CanvasGroup", "_blocksRaycasts": False},
+                  {"type": "TimedMessage", "_group": ids["goal_message"], "_duration": 2}], [
+        keyed("goal_text", "Goal Text", [fill_parent(18)] + text("Knock every striped block off", 46, WHITE, True, shrink=True)),
+    ], active=False)
+
+
 def win_screen():
     # The controllers sit beside the panels they show: a panel that switches
     # itself off could not switch itself on again.
     return keyed("win_group", "Win Group", [fill_parent()], [
         keyed("win_panel", "Win Panel", [fill_parent(), {"type": "CanvasGroup"}], [
-            ui("Win Shade", [fill_parent(), image([0.04, 0.05, 0.10, 0.35])]),
+            ui("Win Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.35])]),
             ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level complete!", 110, WHITE, True, term="LEVEL_COMPLETE")),
             ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150))], [
@@ -369,7 +497,7 @@ def win_screen():
 def lose_screen():
     return keyed("lose_group", "Lose Group", [fill_parent()], [
         keyed("lose_panel", "Lose Panel", [fill_parent(), {"type": "CanvasGroup"}], [
-            ui("Lose Shade", [fill_parent(), image([0.10, 0.04, 0.06, 0.40])]),
+            ui("Lose Shade", [beyond_column(), image([0.10, 0.04, 0.06, 0.40])]),
             ui("Lose Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level failed", 110, WHITE, True, term="LEVEL_FAILED")),
         ]),
@@ -382,7 +510,7 @@ def lose_screen():
                    [call("lose_controller", "LevelFailController", "OnRetryClicked"),
                     call("button_audio", "AudioSource", "Play")], color=ACCENT, label_size=58, term="WATCH_AD"),
             ui("Retry Timer Back", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(600, 26)),
-                                    image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True)], [
+                                    image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True), {"type": "RightToLeftMirror"}], [
                 keyed("retry_timer", "Retry Timer", [fill_parent(4), image(ACCENT, None, _type="Filled",
                                                                             _fillMethod="Horizontal", _fillAmount=1)])]),
         ]),

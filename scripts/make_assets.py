@@ -86,6 +86,19 @@ def make_sounds():
     write_wav("lose", mix(*[delay(tone(f, 0.45, "tri", decay=3), 0.18 * k) for k, f in enumerate([392.0, 329.63, 261.63])]))
     write_wav("transition", noise(0.5, 3, 200, 2200, release=0.25))
     write_wav("button", tone(lambda t: 1400 - 3000 * t, 0.06, "sine", attack=0.001, release=0.04))
+    # A bomb: a low thump under a long noise rumble.
+    write_wav("explosion", mix(tone(lambda t: 90 * math.exp(-3 * t), 0.7, "sine", decay=4),
+                               noise(0.9, 4, 1800, 120, release=0.6)))
+    # Glass: bright noise with a few high, quickly dying rings.
+    write_wav("glass", mix(noise(0.35, 5, 6000, 3000, release=0.25),
+                           *[delay(tone(f, 0.3, "sine", attack=0.001, decay=14), 0.02 * k)
+                             for k, f in enumerate([2637.0, 3520.0, 4186.0])]))
+    # A vortex: a rising whoosh.
+    write_wav("vortex", mix(noise(0.45, 6, 300, 2500, release=0.2),
+                            tone(lambda t: 220 + 700 * t, 0.4, "tri", release=0.2)))
+    # A knock: short, soft and wooden, so many of them stay quiet.
+    write_wav("knock", mix(tone(lambda t: 240 * math.exp(-8 * t), 0.12, "sine", attack=0.001, decay=30),
+                           noise(0.03, 7, 1200, 400, release=0.02)))
 
 
 # ---------------------------------------------------------------- pictures
@@ -236,6 +249,43 @@ def make_pictures():
         box = max(abs(x - 32), abs(y - 32)) - 20
         return (1, 1, 1, coverage(max(d, box)))
     write_png("icon_close", 64, 64, cross)
+
+    # Legend swatches for "How to play": the three patterns level objects wear.
+    def swatch(pattern):
+        def f(x, y):
+            inside = coverage(rounded_box(x, y, 32, 32, 28, 28, 8))
+            frame = coverage(-(rounded_box(x, y, 32, 32, 22, 22, 5)))
+            mark = 0.0
+            if pattern == "stripes":
+                mark = 1.0 if int((x + y) / 8) % 2 == 0 else 0.0
+            elif pattern == "dots":
+                mark = coverage(math.hypot((x % 14) - 7, (y % 14) - 7) - 3.2)
+            return (1, 1, 1, inside * max(frame, mark * 0.85, 0.25))
+        return f
+    for pattern in ("stripes", "dots", "frame"):
+        write_png("legend_" + pattern, 64, 64, swatch(pattern))
+
+    # Legend icons: bomb with a fuse, glass pane with a crack, vortex spiral.
+    def bomb(x, y):
+        body = coverage(math.hypot(x - 30, y - 36) - 20)
+        fuse = coverage(rounded_box(x, y, 44, 14, 4, 8, 3))
+        return (1, 1, 1, max(body, fuse))
+    write_png("legend_bomb", 64, 64, bomb)
+
+    def glass(x, y):
+        pane = coverage(rounded_box(x, y, 32, 32, 20, 26, 3))
+        crack = coverage(abs((x - 32) - 0.6 * (y - 32) * (1 if y < 32 else -1)) - 1.5)
+        return (1, 1, 1, pane * (0.45 + 0.55 * crack))
+    write_png("legend_glass", 64, 64, glass)
+
+    def vortex(x, y):
+        dx, dy = x - 32, y - 32
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        arm = abs(math.sin(a * 1 + r / 5.0))
+        ring = coverage(r - 26)
+        return (1, 1, 1, ring * (1.0 if arm < 0.45 else 0.25))
+    write_png("legend_vortex", 64, 64, vortex)
 
     # Rounded panel for nine-slice buttons and panels.
     def panel(x, y):

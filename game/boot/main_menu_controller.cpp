@@ -1,9 +1,16 @@
 #include "game/boot/main_menu_controller.h"
 
+#include "platform/app/app.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_tweens.h"
+
+void MainMenuController::Awake() {
+    // Level tools (solve, verify) tap the level itself: no panel to hide first.
+    const auto& options = platform::App::Options();
+    if (options.skipStart || options.command == "solve" || options.command == "verify") GetGameObject().SetActive(false);
+}
 
 void MainMenuController::OnButtonClicked() {
     platform::Ref<platform::GameObject> self(&GetGameObject());

@@ -11,6 +11,8 @@ class MainMenuController : public platform::Component {
 public:
     // Fades _group out over 0.5 s, then deactivates this object.
     void OnButtonClicked();
+    // With --skip-start the panel is gone before the first frame.
+    void Awake() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
 private:

@@ -5,7 +5,9 @@
 #include "game/ball/ball_registry.h"
 #include "game/boot/boot_registry.h"
 #include "game/camera/camera_registry.h"
+#include "game/effects/level_effects.h"
 #include "game/end_screens/end_screens_registry.h"
+#include "game/layout/screen_fit.h"
 #include "game/level_flow/level_flow_registry.h"
 #include "game/level_objects/level_objects_registry.h"
 #include "game/localization/localized_text.h"
@@ -42,4 +44,6 @@ void RegisterGame() {
     RegisterLocalization();
     RegisterPause();
     RegisterSolver();
+    RegisterEffects();
+    RegisterLayout();
 }

@@ -1,6 +1,7 @@
 #include "game/level_flow/level_flow_registry.h"
 
 #include "game/level_flow/level_controller.h"
+#include "game/level_flow/level_goal.h"
 #include "game/level_flow/level_root.h"
 #include "game/level_flow/save_manager.h"
 #include "platform/scene/component_registry.h"
@@ -13,5 +14,6 @@ void RegisterLevelFlow() {
         .Operation("AddOneShot", &LevelController::AddOneShot)
         .Operation("UpdateLevelScenes", &LevelController::UpdateLevelScenes);
     ComponentRegistry::Register<LevelRoot>("LevelRoot");
+    ComponentRegistry::Register<LevelGoal>("LevelGoal");
     ComponentRegistry::Register<SaveManager>("SaveManager").Operation("ResetSave", &SaveManager::ResetSave);
 }

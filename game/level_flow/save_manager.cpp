@@ -33,6 +33,13 @@ void SaveManager::SaveShake(bool enabled) {
     ServicesSystem::Store().Save();
 }
 
+bool SaveManager::LoadSound() { return ServicesSystem::Store().GetInt(kSoundKey, 1) == 1; }
+
+void SaveManager::SaveSound(bool enabled) {
+    ServicesSystem::Store().SetInt(kSoundKey, enabled ? 1 : 0);
+    ServicesSystem::Store().Save();
+}
+
 void SaveManager::ResetSave() {
     ServicesSystem::Store().DeleteAll();
     ServicesSystem::Store().Save();

@@ -17,6 +17,8 @@ public:
     static void SaveVibrations(bool enabled);
     static bool LoadShake();
     static void SaveShake(bool enabled);
+    static bool LoadSound();
+    static void SaveSound(bool enabled);
 
     // Forgets every key of the store and writes it (a button's call).
     void ResetSave();
@@ -25,4 +27,5 @@ public:
     static constexpr const char* kMaxLevelKey = "MAX_LEVEL";
     static constexpr const char* kVibrationKey = "VIBRATION";
     static constexpr const char* kCamShakeKey = "CAM_SHAKE";
+    static constexpr const char* kSoundKey = "SOUND";
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/camera/screen_shake_controller.h"
+#include "game/effects/level_effects.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
@@ -29,6 +30,7 @@ void BombEntity::Explode() {
     // Queried while the bomb is still there, so its own colliders are among the results.
     const std::vector<Collider*> inRange = Physics::OverlapSphere(centre, _explosionRadius, Physics::kAllLayers);
     GetGameObject().SetActive(false);
+    if (LevelEffects* effects = LevelEffects::Instance.GetOrNull()) effects->Explosion(centre);
     for (Collider* collider : inRange) {
         Rigidbody* body = collider->GetComponent<Rigidbody>();
         if (!body) continue;

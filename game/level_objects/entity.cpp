@@ -1,6 +1,9 @@
 #include "game/level_objects/entity.h"
 
 #include "game/camera/screen_shake_controller.h"
+#include "game/effects/level_effects.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -55,7 +58,13 @@ void Entity::Awake() {
                    "' has no _body; it is tested as if it were always at rest");
 }
 
-void Entity::OnContactBegin(const Contact&) { RequestScreenShake(); }
+void Entity::OnContactBegin(const Contact& contact) {
+    RequestScreenShake();
+    // The ball has its own hit sound; everything else knocks.
+    if (contact.otherCollider && contact.otherCollider->CompareTag("Ball")) return;
+    if (LevelEffects* effects = LevelEffects::Instance.GetOrNull())
+        effects->Knock(glm::length(contact.relativeVelocity));
+}
 
 void Entity::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

@@ -1,5 +1,6 @@
 #include "game/level_objects/vortex_entity.h"
 
+#include "game/effects/level_effects.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -28,6 +29,7 @@ void VortexEntity::GiveEntity(Entity& entity) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
     body->AddForce(glm::normalize(exit->Forward()) * _outForce, ForceMode::VelocityChange);
+    if (LevelEffects* effects = LevelEffects::Instance.GetOrNull()) effects->VortexBurst(exit->Position());
 }
 
 void VortexEntity::VisitFields(FieldVisitor& v) {

@@ -3,6 +3,7 @@
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/save_manager.h"
 #include "game/settings/screen_shake_settings.h"
+#include "game/settings/sound_settings.h"
 #include "game/settings/vibration_settings.h"
 #include "platform/core/log.h"
 #include "platform/scene/field_visitor.h"
@@ -32,6 +33,7 @@ void ResetProgress::Confirm() {
     // The empty store gives the defaults; the ticks show them at once.
     _vibration->LoadFromStore();
     _shake->LoadFromStore();
+    if (_sound) _sound->LoadFromStore();
     levels.StartOver();
 }
 
@@ -40,4 +42,5 @@ void ResetProgress::VisitFields(platform::FieldVisitor& v) {
     v("_saveManager", _saveManager);
     v("_vibration", _vibration);
     v("_shake", _shake);
+    v("_sound", _sound);
 }

@@ -4,13 +4,14 @@
 // preferences on the ticks and starts over from level 0 behind the cover.
 // Refused, with a log line, while a level is loading.
 // Scene fields: _confirmPanel (the question, inactive until asked),
-// _saveManager, _vibration, _shake.
+// _saveManager, _vibration, _shake, _sound (optional).
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 
 class SaveManager;
 class ScreenShakeSettings;
+class SoundSettings;
 class VibrationSettings;
 
 class ResetProgress : public platform::Component {
@@ -28,4 +29,5 @@ private:
     platform::Ref<SaveManager> _saveManager;
     platform::Ref<VibrationSettings> _vibration;
     platform::Ref<ScreenShakeSettings> _shake;
+    platform::Ref<SoundSettings> _sound;
 };

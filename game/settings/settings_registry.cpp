@@ -1,10 +1,12 @@
 #include "game/settings/settings_registry.h"
 
 #include "game/settings/debug_controller.h"
+#include "game/settings/how_to_play.h"
 #include "game/settings/privacy_policy.h"
 #include "game/settings/reset_progress.h"
 #include "game/settings/screen_shake_settings.h"
 #include "game/settings/settings_menu.h"
+#include "game/settings/sound_settings.h"
 #include "game/settings/vibration_settings.h"
 #include "platform/scene/component_registry.h"
 
@@ -16,6 +18,12 @@ void RegisterSettings() {
     ComponentRegistry::Register<ScreenShakeSettings>("ScreenShakeSettings")
         .Operation("Toggle", &ScreenShakeSettings::Toggle)
         .Operation("RefreshEnabled", &ScreenShakeSettings::RefreshEnabled);
+    ComponentRegistry::Register<SoundSettings>("SoundSettings")
+        .Operation("Toggle", &SoundSettings::Toggle)
+        .Operation("RefreshEnabled", &SoundSettings::RefreshEnabled);
+    ComponentRegistry::Register<HowToPlay>("HowToPlay")
+        .Operation("Open", &HowToPlay::Open)
+        .Operation("Close", &HowToPlay::Close);
     ComponentRegistry::Register<SettingsMenu>("SettingsMenu")
         .Operation("Toggle", &SettingsMenu::Toggle)
         .Operation("Disable", &SettingsMenu::Disable);

@@ -21,7 +21,7 @@ const char* UsageText() {
            "\n"
            "Options:\n"
            "  --headless              no window, no GL (logic only)\n"
-           "  --offscreen             render without a display\n"
+           "  --offscreen [WxH]       render without a display (default 540x960)\n"
            "  --window [WxH]          a window (default 540x960)\n"
            "  --frames N              run N frames, then exit (run: default 1)\n"
            "  --seconds S             run S seconds of simulated time, then exit\n"
@@ -40,6 +40,7 @@ const char* UsageText() {
            "  --out DIR               solve: where report.json and the pictures go\n"
            "  --record FILE           play: write the session's inputs and final state hash\n"
            "  --replay FILE           play: play a recorded session back, print the state hash\n"
+           "  --skip-start            no start panel: the first tap plays (automated runs)\n"
            "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
@@ -103,17 +104,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             return ParseResult::Exit;
         } else if (a == "--headless") {
             if (!mode(a, BackendKind::Headless)) return ParseResult::Error;
-        } else if (a == "--offscreen") {
-            if (!mode(a, BackendKind::Offscreen)) return ParseResult::Error;
-        } else if (a == "--window") {
-            if (!mode(a, BackendKind::Window)) return ParseResult::Error;
+        } else if (a == "--offscreen" || a == "--window") {
+            if (!mode(a, a == "--window" ? BackendKind::Window : BackendKind::Offscreen)) return ParseResult::Error;
             if (i + 1 < args.size() && args[i + 1].find('x') != std::string::npos && args[i + 1].rfind("--", 0) != 0) {
                 std::string size = args[++i];
                 size_t x = size.find('x');
                 int64_t w, h;
                 if (!ParseInt(size.substr(0, x), w) || !ParseInt(size.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 ||
                     h > 8192) {
-                    message = "--window: expected a size like 540x960, got '" + size + "'";
+                    message = a + ": expected a size like 540x960, got '" + size + "'";
                     return ParseResult::Error;
                 }
                 o.width = static_cast<int>(w), o.height = static_cast<int>(h);
@@ -145,6 +144,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             if (!need(i, a, o.input)) return ParseResult::Error;
         } else if (a == "--events") {
             o.events = true;
+        } else if (a == "--skip-start") {
+            o.skipStart = true;
         } else if (a == "--debug") {
             o.debug = true;
         } else if (a == "--data-dir") {

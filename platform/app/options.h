@@ -35,6 +35,7 @@ struct AppOptions {
     // play: a session's inputs written to, or read from, a file
     std::string record;
     std::string replay;
+    bool skipStart = false;         // no start panel: straight into the level (automated runs)
     std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations
 };
 

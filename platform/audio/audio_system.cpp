@@ -16,6 +16,7 @@ namespace {
 enum class State { Closed, Open, Silent };
 State g_state = State::Closed;
 bool g_paused = false;
+bool g_muted = false;
 std::vector<std::uint64_t> g_owners;  // ticket of the sound last started on each channel
 std::uint64_t g_nextTicket = 1;
 constexpr int kInitialChannels = 32;
@@ -46,6 +47,7 @@ void AudioSystem::Shutdown() {
     g_owners.clear();
     g_state = State::Closed;
     g_paused = false;
+    g_muted = false;
 }
 
 bool AudioSystem::IsSilent() { return g_state == State::Silent; }
@@ -63,6 +65,15 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 bool AudioSystem::IsPaused() { return g_paused; }
+
+void AudioSystem::SetMuted(bool muted) {
+    if (g_muted == muted) return;
+    g_muted = muted;
+    if (muted && g_state == State::Open) Mix_HaltChannel(-1);
+    EventStream::Emit("sounds_muted", {{"muted", muted}});
+}
+
+bool AudioSystem::IsMuted() { return g_muted; }
 
 namespace audio_detail {
 

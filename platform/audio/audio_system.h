@@ -18,6 +18,10 @@ public:
     // sounds started meanwhile wait too. Emits "sounds_paused" {"paused"} on a change.
     static void SetPaused(bool paused);
     static bool IsPaused();
+    // Mutes every sound at once (the player's sound setting): sounds playing stop, and
+    // while muted a Play starts nothing and reports nothing. Emits "sounds_muted" {"muted"}.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@ void AudioVoice::Play() {
         return;
     }
     Stop();
+    if (AudioSystem::IsMuted()) return;
     EventStream::Emit("sound", {{"clip", _clip->Name()}});
     Mix_Chunk* chunk = _clip->_impl->chunk;
     if (!chunk) {

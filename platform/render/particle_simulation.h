@@ -74,6 +74,11 @@ public:
     void Clear(bool withChildren = true);
     // Emits `count` particles now, whether playing or not.
     void Emit(int count);
+    // Emits `count` particles from `emitterToWorld` (kept for the next emissions until a step).
+    void EmitFrom(const glm::mat4& emitterToWorld, int count) {
+        _emitterToWorld = emitterToWorld;
+        Emit(count);
+    }
 
     bool IsEmitting() const { return _emitting; }
     bool IsPlaying() const { return _emitting || !_particles.empty(); }

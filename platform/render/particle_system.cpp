@@ -115,6 +115,12 @@ void ParticleSystem::Start() {
     if (_playOnAwake) _simulation.Play(false);
 }
 
+void ParticleSystem::EmitAt(const glm::vec3& worldPosition, int count) {
+    glm::mat4 emitter = GetTransform().LocalToWorldMatrix();
+    emitter[3] = glm::vec4(worldPosition, 1.0f);
+    _simulation.EmitFrom(emitter, count);
+}
+
 void ParticleSystem::Update() {
     const double dt = _useUnscaledTime ? Time::UnscaledDelta() : Time::Delta();
     _simulation.Simulate(static_cast<float>(dt), GetTransform().LocalToWorldMatrix());

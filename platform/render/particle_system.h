@@ -42,6 +42,8 @@ public:
     void Stop(bool withChildren = true);
     void Clear(bool withChildren = true);
     void Emit(int count) { _simulation.Emit(count); }
+    // Emits `count` particles as if the system stood at `worldPosition` (one system serves many places).
+    void EmitAt(const glm::vec3& worldPosition, int count);
     bool IsPlaying() const { return _simulation.IsPlaying(); }
     bool IsEmitting() const { return _simulation.IsEmitting(); }
     int ParticleCount() const { return _simulation.ParticleCount(); }

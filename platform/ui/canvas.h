@@ -16,6 +16,7 @@ public:
     void SetSortOrder(int order) { _sortOrder = order; }
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
 
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFactor(glm::vec2 screenPixels) const;

@@ -39,7 +39,7 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x2
                              {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}, {0x2713, 1}, {0x2715, 1}, {0x25B6, 1},
                              {0x2605, 1},
                              // Arabic after right-to-left fixing: presentation forms, punctuation, marks.
-                             {0x060C, 1}, {0x061B, 1}, {0x061F, 1}, {0xFE80, 125}};
+                             {0x060C, 1}, {0x061B, 1}, {0x061F, 1}, {0x064B, 8}, {0x0670, 1}, {0xFE80, 125}};
 
 struct FontState {
     std::string regularPath, boldPath;

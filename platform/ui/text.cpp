@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
+
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/rich_text.h"
 
@@ -32,8 +34,31 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 bool SameMapping(const UiMapping& a, const UiMapping& b) { return a.scale == b.scale && a.offset == b.offset; }
 }  // namespace
 
-void Text::BuildMesh(const UiDrawContext& ctx, DrawList& out) {
+TextStyle Text::FittedStyle(const UiRect& rect, float canvasScale) const {
     TextStyle style = Style();
+    if (!_shrinkToFit || rect.Size().x <= 0 || rect.Size().y <= 0) return style;
+    const std::string shown = ShownText();
+    auto fits = [&](const TextStyle& s) {
+        if (PreferredTextSize(_text, s, canvasScale, _wrap ? rect.Size().x : 0.0f).y > rect.Size().y + 0.5f) return false;
+        if (!_wrap) return PreferredTextSize(_text, s, canvasScale).x <= rect.Size().x + 0.5f;
+        for (size_t start = 0; start < shown.size();) {
+            size_t end = shown.find(' ', start);
+            if (end == std::string::npos) end = shown.size();
+            if (end > start &&
+                PreferredTextSize(std::string_view(shown).substr(start, end - start), s, canvasScale, 0.0f).x >
+                    rect.Size().x + 0.5f)
+                return false;
+            start = end + 1;
+        }
+        return true;
+    };
+    const float smallest = _fontSize * 0.5f;
+    while (style.fontSize > smallest && !fits(style)) style.fontSize = std::max(smallest, style.fontSize * 0.94f);
+    return style;
+}
+
+void Text::BuildMesh(const UiDrawContext& ctx, DrawList& out) {
+    TextStyle style = FittedStyle(ctx.rect, ctx.canvasScale);
     Cache& c = _cache;
     if (!c.valid || c.text != _text || !SameStyle(c.style, style) || !(c.rect == ctx.rect) ||
         !SameMapping(c.toScreen, ctx.toScreen) || c.canvasScale != ctx.canvasScale || c.opacity != ctx.opacity) {
@@ -63,6 +88,7 @@ void Text::VisitFields(FieldVisitor& v) {
     v("_wrap", _wrap);
     v("_lineSpacing", _lineSpacing);
     v("_richText", _richText);
+    v("_shrinkToFit", _shrinkToFit);
 }
 
 }  // namespace platform

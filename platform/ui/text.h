@@ -25,6 +25,10 @@ public:
     void SetRichText(bool on) { _richText = on; }
     TextStyle Style() const;
 
+    // The style it is drawn with in `rect`: with _shrinkToFit, the font shrinks (down to
+    // half its size) until the text fits the box and no word is wider than it.
+    TextStyle FittedStyle(const UiRect& rect, float canvasScale) const;
+    bool ShrinkToFit() const { return _shrinkToFit; }
     void BuildMesh(const UiDrawContext& ctx, DrawList& out) override;
     glm::vec2 PreferredSize(float canvasScale, float widthHint) override;
     void VisitFields(FieldVisitor& v) override;
@@ -37,6 +41,7 @@ private:
     bool _wrap = true;
     float _lineSpacing = 1.0f;
     bool _richText = true;
+    bool _shrinkToFit = false;
 
     // Glyph quads of the last build, reused while nothing changed.
     struct Cache {

@@ -55,7 +55,8 @@ GameEvents GameSession::Run(const std::string& args) {
 #ifdef QUELLIX_BINARY
     std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR +
                           "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY +
-                          "' play --headless --events --ads failed --data-dir '" + _data.Path() + "' " + args +
+                          "' play --headless --events --ads failed --data-dir '" + _data.Path() + "' " +
+                          (skipStart ? "--skip-start " : "") + args +
                           " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return events;

@@ -26,6 +26,8 @@ struct GameEvents {
 
 class GameSession {
 public:
+    // Runs start past the start panel unless a test clears this.
+    bool skipStart = true;
     // True when the tests were built with the game program beside them.
     static bool Available();
     // Saves "LEVEL" and "MAX_LEVEL" = `level`, so the next run starts at that level.

@@ -80,15 +80,16 @@ TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCo
         SCOPED_TRACE("Next after the last of ten levels");
         test::GameSession session;
         ASSERT_TRUE(session.StartAtLevel(9));
-        const std::string script = Script({R"({"at": 4.0, "tap": [0.41, 0.37]})", Press(10.0, "Next Button"),
-                                           At(14.5, R"("tap": [0.5, 0.478])")});
+        // A banner shows from level index 6: the view is a little wider, so the taps sit nearer the centre.
+        const std::string script = Script({R"({"at": 4.0, "tap": [0.4151, 0.3773]})", Press(10.0, "Next Button"),
+                                           At(14.5, R"("tap": [0.5, 0.4792])")});
         const test::GameEvents events = session.PlayFrames(script, 60 * 21);
         EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{9, 10}));
         EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_10", "level_01"}));
         EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{9, 10}));
         const json dump = session.Dump();
-        EXPECT_EQ(Fields(dump, "Canvas/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""), "11");
-        EXPECT_EQ(Fields(dump, "Canvas/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""), "12");
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""), "11");
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""), "12");
     }
     {
         SCOPED_TRACE("a save from a longer level list");
@@ -161,9 +162,9 @@ TEST_F(PlaythroughTest, AVideoAdFreezesGameTimeAndHoldsTheSounds) {
         EXPECT_NEAR(pauses[1].value("t", 0.0) - pauses[0].value("t", 0.0), 5.0, 0.1);
         EXPECT_EQ(OfKind(events, "sounds_paused").back()["paused"], false);
         const json dump = session.Dump();
-        EXPECT_NEAR(Fields(dump, "Canvas/Lose Group/Retry Offer/Retry Timer Back/Retry Timer", "Image").value("_fillAmount", -1.0),
+        EXPECT_NEAR(Fields(dump, "Canvas/Column/Lose Group/Retry Offer/Retry Timer Back/Retry Timer", "Image").value("_fillAmount", -1.0),
                     0.67, 0.03);
-        EXPECT_TRUE(Active(dump, "Canvas/Lose Group/Retry Offer"));
+        EXPECT_TRUE(Active(dump, "Canvas/Column/Lose Group/Retry Offer"));
     }
 }
 
@@ -208,10 +209,10 @@ TEST_F(PlaythroughTest, ResetProgressAsksFirstThenEmptiesTheStoreAndStartsOverWi
     EXPECT_EQ(saves[2]["values"], (json{{"LEVEL", 0}, {"MAX_LEVEL", 0}}));
     EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_04", "level_01"}));
     const json dump = session.Dump();
-    const std::string rows = "Canvas/Settings Panel/Settings Content/";
+    const std::string rows = "Canvas/Column/Settings Panel/Settings Content/";
     EXPECT_FALSE(Enabled(dump, rows + "Vibration Row/Vibration Box/Vibration Tick", "Image")) << "vibration off";
     EXPECT_TRUE(Enabled(dump, rows + "Screen shake Row/Screen shake Box/Screen shake Tick", "Image")) << "shake on";
-    EXPECT_FALSE(Active(dump, "Canvas/Reset Confirm"));
+    EXPECT_FALSE(Active(dump, "Canvas/Column/Reset Confirm"));
 
     test::GameEvents next = session.PlayScript("[]", 4.0);
     EXPECT_EQ(Steps(next.SavedLevels()), (std::vector<int>{0})) << "the next launch starts over too";
@@ -234,11 +235,11 @@ TEST_F(PlaythroughTest, AFailedRewardedVideoSaysSoForTwoSecondsInThePlayersLangu
         ASSERT_EQ(OfKind(events, "ad_result").size(), 1u);
         EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "failed");
         const json dump = session.Dump();
-        EXPECT_EQ(Active(dump, "Canvas/No Video Message"), c.shown);
+        EXPECT_EQ(Active(dump, "Canvas/Column/No Video Message"), c.shown);
         if (c.shown) {
-            EXPECT_EQ(Fields(dump, "Canvas/No Video Message/No Video Text", "Text").value("_text", ""), c.text);
+            EXPECT_EQ(Fields(dump, "Canvas/Column/No Video Message/No Video Text", "Text").value("_text", ""), c.text);
         }
-        EXPECT_TRUE(Active(dump, "Canvas/Lose Group")) << "the lose screen stays";
+        EXPECT_TRUE(Active(dump, "Canvas/Column/Lose Group")) << "the lose screen stays";
     }
 }
 
@@ -285,7 +286,7 @@ TEST_F(PlaythroughTest, TheSettingsPanelIsAboveTheEndScreensAndTakesEveryTouch) 
     for (auto& e : OfKind(events, "ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
     EXPECT_EQ(clicked, (std::vector<std::string>{"Settings Button", "Settings Blocker", "Settings Button",
                                                  "Settings Blocker", "Next Button"}));
-    EXPECT_FALSE(Active(session.Dump(), "Canvas/Settings Panel")) << "a touch outside closes it";
+    EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Settings Panel")) << "a touch outside closes it";
 }
 
 TEST_F(PlaythroughTest, DebugAidsAreOffUnlessAskedFor) {
@@ -297,7 +298,7 @@ TEST_F(PlaythroughTest, DebugAidsAreOffUnlessAskedFor) {
         const json dump = session.Dump();
         const json cover = Fields(dump, "Canvas/Transition Cover", "RectTransform");
         EXPECT_EQ(cover["_pivot"], debug ? json::array({0.0, 0.5}) : json::array({1.0, 0.5}));
-        EXPECT_EQ(Active(dump, "Canvas/Debug Panel"), debug);
+        EXPECT_EQ(Active(dump, "Canvas/Column/Debug Panel"), debug);
     }
 }
 

@@ -1,0 +1,218 @@
+// Every screen of the real game scene at four screen shapes, and every
+// localized text of it in every language: interactive elements and texts
+// stay inside the screen and apart from each other, texts fit their boxes
+// without breaking inside a word, and the fonts have every character.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/game_registry.h"
+#include "game/layout/banner_room.h"
+#include "game/localization/localized_text.h"
+#include "platform/core/assets.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
+#include "platform/services/localization.h"
+#include "platform/services/services_system.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_layout.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+const Shape kShapes[] = {{"phone 9:16", 1080, 1920}, {"phone 9:19.5", 1080, 2340}, {"tablet 3:4", 1536, 2048},
+                         {"desktop 16:9", 1920, 1080}};
+
+// What one screen shows at once, under the column.
+struct ScreenSet {
+    const char* name;
+    std::vector<std::string> shown;
+};
+const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
+                                           "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
+                                           "How To Play", "Debug Panel"};
+const ScreenSet kScreens[] = {
+    {"level", {"Top Bar", "Settings Button", "Refresh Button", "Goal Message"}},
+    {"start", {"Start Panel"}},
+    {"settings", {"Settings Panel"}},
+    {"how to play", {"How To Play"}},
+    {"reset question", {"Reset Confirm"}},
+    {"win", {"Top Bar", "Settings Button", "Win Group"}},
+    {"lose", {"Top Bar", "Settings Button", "Lose Group", "No Video Message"}},
+};
+
+class ScreenLayoutTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _oldRoot = Assets::Root();
+        Assets::SetRoot(QUELLIX_SOURCE_DIR);
+        RegisterGame();
+        ServicesOptions options;
+        options.inMemory = true;
+        ServicesSystem::Start(options);
+    }
+    void TearDown() override {
+        ServicesSystem::Stop();
+        Assets::SetRoot(_oldRoot);
+        EngineTest::TearDown();
+    }
+    Scene* LoadGame() {
+        Scene* scene = SceneManager::LoadSceneNow("assets/scenes/game.json", 1);
+        EXPECT_NE(scene, nullptr);
+        return scene;
+    }
+    static GameObject* Find(Scene* scene, const std::string& name) {
+        for (GameObject* go : scene->ObjectsInHierarchyOrder())
+            if (go->Name() == name) return go;
+        return nullptr;
+    }
+    std::string _oldRoot;
+};
+
+bool IsAncestor(const GameObject* a, const GameObject* b) {
+    for (const Transform* t = b->GetTransform().Parent(); t; t = t->Parent())
+        if (&t->GetGameObject() == a) return true;
+    return false;
+}
+
+// Full-screen shades take touches everywhere on purpose.
+bool IsShade(const GameObject& go) {
+    const std::string& n = go.Name();
+    return n.find("Shade") != std::string::npos || n.find("Blocker") != std::string::npos || n == "Start Button";
+}
+
+std::string Describe(const GameObject& go, const UiRect& r) {
+    std::ostringstream s;
+    s << go.HierarchyPath() << " [" << r.min.x << "," << r.min.y << " - " << r.max.x << "," << r.max.y << "]";
+    return s.str();
+}
+
+}  // namespace
+
+TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    for (const Shape& shape : kShapes) {
+        Device::SetScreenSize(shape.width, shape.height);
+        for (const ScreenSet& screen : kScreens) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + screen.name);
+            for (const std::string& name : kToggled) Find(scene, name)->SetActive(false);
+            for (const std::string& name : screen.shown) Find(scene, name)->SetActive(true);
+            // Panels grow in when opened; lay them out at their full size.
+            if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
+            Frames(1);
+            const glm::vec2 size(shape.width, shape.height);
+            UiFrame frame = UiLayout::Run(size);
+            std::vector<std::pair<GameObject*, UiRect>> items;
+            for (const UiElement& e : frame.elements) {
+                if (!e.rect || !e.object->ActiveInHierarchy() || IsShade(*e.object)) continue;
+                if (e.object->GetTransform().Parent() &&
+                    e.object->GetTransform().Parent()->GetGameObject().Name() == "Canvas")
+                    continue;  // the column and the cover
+                if (e.object->Name().rfind("Cover", 0) == 0 || e.object->Name() == "Transition Cover") continue;
+                const bool interactive = e.object->GetComponent<Selectable>() != nullptr;
+                Text* text = e.object->GetComponent<Text>();
+                if (!interactive && !(text && !text->ShownText().empty())) continue;
+                items.emplace_back(e.object, e.screenRect);
+            }
+            ASSERT_FALSE(items.empty());
+            for (auto& [go, r] : items) {
+                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.x + 0.5f && r.max.y <= size.y + 0.5f)
+                    << "off the screen: " << Describe(*go, r);
+            }
+            for (size_t i = 0; i < items.size(); ++i)
+                for (size_t j = i + 1; j < items.size(); ++j) {
+                    auto& [a, ra] = items[i];
+                    auto& [b, rb] = items[j];
+                    if (IsAncestor(a, b) || IsAncestor(b, a)) continue;
+                    const float ox = std::min(ra.max.x, rb.max.x) - std::max(ra.min.x, rb.min.x);
+                    const float oy = std::min(ra.max.y, rb.max.y) - std::max(ra.min.y, rb.min.y);
+                    EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << Describe(*a, ra) << " overlaps " << Describe(*b, rb);
+                }
+        }
+    }
+}
+
+TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGlyph) {
+    Localization& table = ServicesSystem::Localization();
+    const std::vector<std::string> languages = table.Languages();
+    ASSERT_EQ(languages.size(), 5u);
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    Device::SetScreenSize(1080, 1920);
+    for (const char* name : {"Win Group", "Lose Group", "No Video Message", "Settings Panel", "Reset Confirm",
+                             "How To Play", "Goal Message", "Start Panel"})
+        Find(scene, name)->SetActive(true);
+    if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
+    Frames(1);
+    UiLayout::Run({1080, 1920});
+    std::vector<std::pair<Text*, std::string>> labels;  // every text with a term, and the goal line's terms
+    for (GameObject* go : scene->ObjectsInHierarchyOrder())
+        if (auto* lt = go->GetComponent<LocalizedText>(); lt && go->GetComponent<Text>())
+            labels.emplace_back(go->GetComponent<Text>(), lt->Term());
+    Text* goal = Find(scene, "Goal Text")->GetComponent<Text>();
+    for (const char* term : {"GOAL_FALL", "GOAL_FALL_KEEP", "GOAL_KEEP", "GOAL_ANY"}) labels.emplace_back(goal, term);
+    ASSERT_GT(labels.size(), 20u);
+
+    for (const std::string& language : languages) {
+        ASSERT_TRUE(table.SetLanguage(language));
+        for (auto& [text, term] : labels) {
+            const std::string shown = table.GetTranslation(term);
+            SCOPED_TRACE(language + " " + term + ": " + shown);
+            const UiRect box = text->GetGameObject().GetComponent<RectTransform>()->Rect();
+            text->SetText(shown);
+            const TextStyle style = text->FittedStyle(box, 1.0f);
+            const glm::vec2 wrapped = PreferredTextSize(shown, style, 1.0f, box.Size().x);
+            EXPECT_LE(wrapped.y, box.Size().y + 0.5f) << "taller than its box (" << box.Size().y << ")";
+            std::istringstream words(shown);
+            for (std::string word; words >> word;)
+                EXPECT_LE(PreferredTextSize(word, style, 1.0f).x, box.Size().x + 0.5f) << "'" << word << "' breaks";
+            // Every character has a glyph of its own in the weight it is drawn in.
+            const FontAtlas* atlas = Fonts::Get(style.bold, 48);
+            ASSERT_NE(atlas, nullptr);
+            const Glyph* missing = &atlas->Find(0x10FFFD);
+            const std::u32string cps = [&] {
+                std::u32string out;
+                for (size_t i = 0; i < shown.size();) {
+                    const unsigned char c = static_cast<unsigned char>(shown[i]);
+                    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                    char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+                    for (int k = 1; k < n && i + k < shown.size(); ++k) cp = (cp << 6) | (shown[i + k] & 0x3F);
+                    out += cp;
+                    i += n;
+                }
+                return out;
+            }();
+            for (char32_t cp : cps)
+                if (cp != ' ') EXPECT_NE(&atlas->Find(cp), missing) << "no glyph for U+" << std::hex << int(cp);
+        }
+    }
+}
+
+TEST(BannerRoomTest, TheViewWidensOnlyAsMuchAsTheBannerNeeds) {
+    const glm::vec3 ball(0, -1.25f, 3.6f);
+    EXPECT_FLOAT_EQ(BannerRoom::FieldOfViewFor(50, ball, 0.18f, 0.0f, 0.02f), 50) << "no banner";
+    for (float banner : {0.08f, 0.12f, 0.2f}) {
+        SCOPED_TRACE(banner);
+        const float fov = BannerRoom::FieldOfViewFor(50, ball, 0.18f, banner, 0.02f);
+        EXPECT_GT(fov, 50);
+        // The ball's lowest point on screen, as a fraction of the height from the top.
+        const float lowest = 0.5f + 0.5f * ((-ball.y + 0.18f) / ball.z) / std::tan(glm::radians(fov) / 2);
+        EXPECT_NEAR(lowest, 1.0f - banner - 0.02f, 1e-4f) << "just above the banner";
+    }
+    EXPECT_FLOAT_EQ(BannerRoom::FieldOfViewFor(50, ball, 0.18f, 0.05f, 0.02f), 50) << "already clear";
+}
