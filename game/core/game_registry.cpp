@@ -12,6 +12,7 @@
 #include "game/notifications/notifications_registry.h"
 #include "game/pause/game_pause.h"
 #include "game/settings/settings_registry.h"
+#include "game/solver/solve_command.h"
 #include "platform/platform_registry.h"
 #include "toolkit/application_stack/application_stack_registry.h"
 #include "toolkit/core/core_registry.h"
@@ -40,4 +41,5 @@ void RegisterGame() {
     RegisterBackground();
     RegisterLocalization();
     RegisterPause();
+    RegisterSolver();
 }

@@ -179,6 +179,8 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
     co_await TransitionController::Instance->SetTransitionVisible(false, previousLevelWin);
 
+    // Uncovered: from here the level is played (tools time taps from this frame).
+    platform::EventStream::Emit("level_start", {{"level", _currentLevel}});
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
 

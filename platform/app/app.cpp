@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
+#include "platform/replay/session_recording.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
@@ -61,6 +64,10 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     const AppOptions& o = g_options;
     Assets::FindRoot(argc > 0 ? argv[0] : nullptr);
+    if (!SessionRecording::Prepare(g_options, message)) {
+        std::fprintf(stderr, "quellix: %s\n", message.c_str());
+        return 2;
+    }
     EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::EnableStdout(o.events);
     if (registerComponents) registerComponents();
@@ -86,9 +93,12 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         return 1;
     }
     g_backend = backend.get();
+    SessionRecording::Start();
 
-    SceneManager::LoadBuildList();
+    const bool buildListOk = SceneManager::LoadBuildList();
     if (o.command == "run") {
+        // Prefabs beside a scene given by hand may be read, as may the asset folder.
+        Assets::AllowFolder(std::filesystem::path(o.scene).parent_path().string());
         RunFile started = RunFile::NotMine;
         for (auto& handler : RunFileHandlers()) {
             std::string runError;
@@ -101,6 +111,10 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         }
         if (started == RunFile::NotMine && !SceneManager::LoadSceneNow(o.scene)) return 1;
     } else {  // play: the boot scene
+        if (!buildListOk) {
+            std::fprintf(stderr, "quellix: the build list (assets/build.json) cannot be used; see the error above\n");
+            return 1;
+        }
         if (SceneManager::BuildList().empty()) {
             std::fprintf(stderr, "quellix: the build list (assets/build.json) names no scenes\n");
             return 1;
@@ -125,7 +139,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) break;
         if (!o.stats.empty()) stats.BeginFrame();
         if (!backend->PollEvents()) break;
-        RunFrame(backend->FrameDelta());
+        RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
         backend->Present();
         if (!o.stats.empty()) stats.EndFrame(done);
         ++done;
@@ -136,6 +150,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
+    if (SessionRecording::Finish() != 0) status = 1;
     std::fflush(stdout);
     // Tear the world down while every unit is still alive, not in static
     // destructors; the run is over, so the stream reports none of it.

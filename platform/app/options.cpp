@@ -15,6 +15,9 @@ const char* UsageText() {
            "  run SCENE_FILE          load any scene file and run it\n"
            "  run GROUP_FILE          load a scene group (\"type\": \"SceneData\") in phases\n"
            "  notifications           list the scheduled reminders\n"
+           "  solve LEVEL_FILE...     try a grid of taps on each level; report, heat maps\n"
+           "  verify [LEVEL_FILE...]  check the levels (default: all of assets/build.json)\n"
+           "                          against assets/settings/level_rules.json\n"
            "\n"
            "Options:\n"
            "  --headless              no window, no GL (logic only)\n"
@@ -31,6 +34,12 @@ const char* UsageText() {
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
+           "  --grid COLSxROWS        solve, verify: taps across and up the screen (solve 25x40)\n"
+           "  --tap-time S            solve, verify: seconds after the level appears (default 3)\n"
+           "  --jobs N                solve, verify: worker processes (default 1)\n"
+           "  --out DIR               solve: where report.json and the pictures go\n"
+           "  --record FILE           play: write the session's inputs and final state hash\n"
+           "  --replay FILE           play: play a recorded session back, print the state hash\n"
            "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
@@ -43,6 +52,10 @@ std::string VersionText() {
 }
 
 namespace {
+// A day of simulated time; frames of at least 0.1 ms, so a run always ends.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMinDt = 1e-4;
+
 bool ParseInt(const std::string& s, int64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -113,14 +126,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             }
         } else if (a == "--seconds") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-                message = "--seconds: expected a number of seconds, got '" + v + "'";
+            // NaN fails every comparison, so the test is written to accept, not to reject.
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds)) {
+                message = "--seconds: expected seconds from 0 to 86400, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--dt") {
             if (!need(i, a, v)) return ParseResult::Error;
-            if (!ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                message = "--dt: expected seconds per frame between 0 and 1, got '" + v + "'";
+            if (!ParseDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) {
+                message = "--dt: expected seconds per frame from 0.0001 to 1, got '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--stats") {
@@ -150,19 +164,51 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 message = "--ads: expected finished, skipped or failed, got '" + o.ads + "'";
                 return ParseResult::Error;
             }
+        } else if (a == "--grid") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            size_t x = v.find('x');
+            int64_t c = 0, r = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), c) || !ParseInt(v.substr(x + 1), r) || c < 1 ||
+                r < 1 || c > 1000 || r > 1000) {
+                message = "--grid: expected COLUMNSxROWS like 25x40 (1 to 1000 each), got '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.gridColumns = static_cast<int>(c), o.gridRows = static_cast<int>(r);
+        } else if (a == "--tap-time") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            if (!ParseDouble(v, o.tapTime) || o.tapTime < 0 || o.tapTime > 60) {
+                message = "--tap-time: expected seconds from 0 to 60, got '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--jobs") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 256) {
+                message = "--jobs: expected a number of workers from 1 to 256, got '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.jobs = static_cast<int>(n);
+        } else if (a == "--out") {
+            if (!need(i, a, o.out)) return ParseResult::Error;
+        } else if (a == "--record") {
+            if (!need(i, a, o.record)) return ParseResult::Error;
+        } else if (a == "--replay") {
+            if (!need(i, a, o.replay)) return ParseResult::Error;
         } else if (a == "--lang") {
             if (!need(i, a, o.lang)) return ParseResult::Error;
         } else if (a.rfind("--", 0) == 0) {
             message = "unknown option '" + a + "' (see quellix --help)";
             return ParseResult::Error;
         } else if (o.command.empty()) {
-            if (a != "run" && a != "play" && a != "notifications") {
+            if (a != "run" && a != "play" && a != "notifications" && a != "solve" && a != "verify") {
                 message = "unknown command '" + a + "' (see quellix --help)";
                 return ParseResult::Error;
             }
             o.command = a;
         } else if (o.command == "run" && o.scene.empty()) {
             o.scene = a;
+        } else if (o.command == "solve" || o.command == "verify") {
+            o.files.push_back(a);
         } else {
             message = "unexpected argument '" + a + "'";
             return ParseResult::Error;
@@ -174,6 +220,22 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
     }
     if (o.command == "run" && o.scene.empty()) {
         message = "run: which scene file? (quellix run SCENE_FILE)";
+        return ParseResult::Error;
+    }
+    if (o.command == "solve" && o.files.empty()) {
+        message = "solve: which level files? (quellix solve LEVEL_FILE...)";
+        return ParseResult::Error;
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        message = "--record and --replay cannot be used together";
+        return ParseResult::Error;
+    }
+    if ((!o.record.empty() || !o.replay.empty()) && o.command != "play") {
+        message = "--record and --replay go with play";
+        return ParseResult::Error;
+    }
+    if (!o.replay.empty() && !o.input.empty()) {
+        message = "--replay plays recorded input; it cannot be combined with --input";
         return ParseResult::Error;
     }
     if (o.command == "run" && !o.backendGiven) o.backend = BackendKind::Headless;

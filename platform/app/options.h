@@ -25,8 +25,17 @@ struct AppOptions {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, png path
     std::string ads;                // finished | skipped | failed
     std::string lang;
-    bool debug = false;
-    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations             // debug aids: shortcuts, debug panel, gizmos
+    bool debug = false;             // debug aids: shortcuts, debug panel, gizmos
+    // solve and verify
+    std::vector<std::string> files; // level scene files
+    int gridColumns = 0, gridRows = 0;  // 0: the command's default
+    double tapTime = -1;            // seconds after the level appears; -1: the default
+    int jobs = 1;
+    std::string out;                // solve: folder for the report and pictures
+    // play: a session's inputs written to, or read from, a file
+    std::string record;
+    std::string replay;
+    std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations
 };
 
 enum class ParseResult { Ok, Exit, Error };

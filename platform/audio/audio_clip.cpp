@@ -35,6 +35,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         if (auto clip = it->second.lock()) return clip;
 
     AudioSystem::Init();
+    if (std::string bad = CheckFile(Assets::Resolve(path), FileKind::Sound); !bad.empty()) {
+        Log::Error("Sound " + path + " cannot be used: " + bad);
+        return nullptr;
+    }
     SDL_RWops* file = SDL_RWFromFile(Assets::Resolve(path).c_str(), "rb");
     if (!file) {
         Log::Error("Sound " + path + " cannot be opened: " + SDL_GetError());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/scene/component_registry.h"
@@ -53,6 +54,11 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::LoadClip() {
     _clipMissingLogged = false;
     if (_clip.empty()) {
+        _voice.SetClip(nullptr);
+        return;
+    }
+    if (std::string outside = Assets::CheckConfined(_clip); !outside.empty()) {
+        Log::Error("AudioSource on '" + GetGameObject().HierarchyPath() + "': sound \"" + _clip + "\" " + outside);
         _voice.SetClip(nullptr);
         return;
     }

@@ -26,7 +26,15 @@ Pools& P() {
 
 // Under the address sanitizer every component gets its own heap block, so a
 // use after destroy is reported instead of landing in a recycled neighbour.
+// GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QUELLIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELLIX_ASAN 1
+#endif
+#endif
+#if defined(QUELLIX_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
@@ -42,7 +50,7 @@ void* ComponentPool::Allocate(std::size_t size) {
         return n;
     }
     const std::size_t bytes = c * kGrain;
-    if (p.cursor[c] + bytes > p.end[c]) {
+    if (!p.cursor[c] || bytes > static_cast<std::size_t>(p.end[c] - p.cursor[c])) {
         p.cursor[c] = static_cast<char*>(::operator new(kBlock));
         p.end[c] = p.cursor[c] + kBlock;
     }

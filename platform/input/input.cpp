@@ -70,7 +70,32 @@ double Input::FrameTime() { return S().now; }
 
 void Input::Reset() { S() = State{}; }
 
+namespace {
+std::function<void(const Input::Fed&)> g_feedObserver;
+int g_feedDepth = 0;
+// Tells the observer of an outermost call.
+struct Observed {
+    explicit Observed(Input::Fed fed) {
+        if (g_feedDepth++ == 0 && g_feedObserver) g_feedObserver(fed);
+    }
+    ~Observed() { --g_feedDepth; }
+};
+}  // namespace
+
+void Input::SetFeedObserver(std::function<void(const Fed&)> observer) { g_feedObserver = std::move(observer); }
+
+void Input::Feed(const Fed& f) {
+    switch (f.kind) {
+        case Fed::Kind::Pointer: FeedPointer(f.id, f.x, f.y, f.down); break;
+        case Fed::Kind::Key: FeedKey(f.text, f.down); break;
+        case Fed::Kind::MouseButton: FeedMouseButton(static_cast<MouseButton>(f.id), f.down, f.x, f.y); break;
+        case Fed::Kind::MouseMove: FeedMouseMove(f.x, f.y); break;
+        case Fed::Kind::Text: FeedText(f.text); break;
+    }
+}
+
 void Input::FeedPointer(long long id, float x, float y, bool down) {
+    Observed observed({Fed::Kind::Pointer, id, x, y, down, {}});
     State& s = S();
     glm::vec2 at(x, y);
     Finger* finger = DownFinger(id);
@@ -97,6 +122,7 @@ void Input::FeedPointer(long long id, float x, float y, bool down) {
 }
 
 void Input::FeedKey(std::string_view name, bool down) {
+    Observed observed({Fed::Kind::Key, 0, 0, 0, down, std::string(name)});
     State& s = S();
     std::string key = KeyName(name);
     if (key.empty()) return;
@@ -108,6 +134,7 @@ void Input::FeedKey(std::string_view name, bool down) {
 }
 
 void Input::FeedMouseButton(MouseButton button, bool down, float x, float y) {
+    Observed observed({Fed::Kind::MouseButton, static_cast<long long>(button), x, y, down, {}});
     State& s = S();
     auto i = static_cast<int>(button);
     s.mouse = {x, y};
@@ -117,11 +144,15 @@ void Input::FeedMouseButton(MouseButton button, bool down, float x, float y) {
 }
 
 void Input::FeedMouseMove(float x, float y) {
+    Observed observed({Fed::Kind::MouseMove, 0, x, y, false, {}});
     S().mouse = {x, y};
     if (DownFinger(kMousePointerId)) FeedPointer(kMousePointerId, x, y, true);
 }
 
-void Input::FeedText(std::string_view utf8) { S().text += utf8; }
+void Input::FeedText(std::string_view utf8) {
+    Observed observed({Fed::Kind::Text, 0, 0, 0, false, std::string(utf8)});
+    S().text += utf8;
+}
 
 long long Input::NewPointerId() { return S().nextPointerId++; }
 

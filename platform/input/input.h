@@ -42,6 +42,20 @@ public:
     // A fresh pointer id for a source that has no id of its own (touch ids, scripts).
     static long long NewPointerId();
 
+    // One call to a Feed function, as a session recording keeps it.
+    struct Fed {
+        enum class Kind { Pointer, Key, MouseButton, MouseMove, Text } kind = Kind::Pointer;
+        long long id = 0;      // pointer id; MouseButton: the button
+        float x = 0, y = 0;
+        bool down = false;
+        std::string text;      // key name or typed text
+    };
+    // Told of every outermost Feed call (not the pointer a mouse button drives);
+    // kept across Reset. Empty: none.
+    static void SetFeedObserver(std::function<void(const Fed&)> observer);
+    // Makes the call `fed` describes.
+    static void Feed(const Fed& fed);
+
     // --- Fingers ---
     // Current fingers in the order they went down: those down now, plus those released in this frame.
     static const std::vector<Finger>& Fingers();

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app_focus.h"
+#include "platform/core/assets.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
 
@@ -29,26 +31,19 @@ bool ReadPoint(const json& value, glm::vec2* point) {
     return true;
 }
 
-bool ReadText(const std::string& path, std::string* text) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return false;
-    Sint64 size = SDL_RWsize(file);
-    text->assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    size_t read = size > 0 ? SDL_RWread(file, text->data(), 1, text->size()) : 0;
-    SDL_RWclose(file);
-    return size >= 0 && read == text->size();
-}
 }  // namespace
 
 void InputScript::SetObjectResolver(ObjectResolver resolver) { g_resolver = std::move(resolver); }
 
 bool InputScript::Load(const std::string& path) {
-    std::string text;
-    if (!ReadText(path, &text)) {
-        Log::Error("Input script " + path + " cannot be read: " + SDL_GetError());
+    // The path comes from the command line, so it is read as given, not as an asset.
+    std::string error;
+    auto text = ReadFileText(path, FileKind::Json, &error);
+    if (!text) {
+        Log::Error("Input script " + path + " cannot be read: " + error);
         return false;
     }
-    return Parse(text, path);
+    return Parse(*text, path);
 }
 
 bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) {
@@ -57,8 +52,10 @@ bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) 
         Log::Error("Input script " + source + ": " + what + "; the script is not used");
         return false;
     };
-    json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) return fail("not valid JSON");
+    std::string error;
+    auto parsed = ParseJson(jsonText, source, &error);
+    if (!parsed) return fail("not valid JSON: " + error.substr(source.size() + 2));
+    const json& root = *parsed;
     if (!root.is_array()) return fail("must be a JSON array of actions");
 
     static const char* const kKinds[] = {"tap", "drag", "key", "mouse", "press", "app"};

@@ -71,7 +71,7 @@ ShapeDesc BoxCollider::Shape(glm::vec3 scale) const { return ShapeDesc::Box(glm:
 
 void BoxCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    v("_size", _size);
+    v("_size", _size, FieldRange::Positive());
 }
 
 ShapeDesc SphereCollider::Shape(glm::vec3 scale) const {
@@ -81,7 +81,7 @@ ShapeDesc SphereCollider::Shape(glm::vec3 scale) const {
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    v("_radius", _radius);
+    v("_radius", _radius, FieldRange::Positive());
 }
 
 ShapeDesc CapsuleCollider::Shape(glm::vec3 scale) const {
@@ -91,8 +91,8 @@ ShapeDesc CapsuleCollider::Shape(glm::vec3 scale) const {
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    v("_radius", _radius);
-    v("_height", _height);
+    v("_radius", _radius, FieldRange::Positive());
+    v("_height", _height, FieldRange::Positive());
     v("_direction", _direction);
     if (v.GetMode() == FieldVisitor::Mode::Read) CheckAxis(_direction);
 }

@@ -24,6 +24,10 @@ int PhysicsSettings::LayerOf(const std::string& name) const {
     return -1;
 }
 
+namespace {
+constexpr float kMaxGravity = 1000.f;
+}
+
 std::optional<PhysicsSettings> PhysicsSettings::Parse(const nlohmann::json& json, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<PhysicsSettings> {
         if (error) *error = why;
@@ -43,6 +47,10 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(const nlohmann::json& json
             if (!v.is_array() || v.size() != 3 || !number(v[0], s.gravity.x) || !number(v[1], s.gravity.y) ||
                 !number(v[2], s.gravity.z))
                 return fail("\"gravity\" must be [x, y, z]");
+            // Beyond this nothing stays on screen long enough for a level to end.
+            for (int a = 0; a < 3; ++a)
+                if (std::fabs(s.gravity[a]) > kMaxGravity)
+                    return fail("\"gravity\" components must lie within -1000 and 1000 m/s2");
         } else if (key == "queriesHitTriggers") {
             if (!v.is_boolean()) return fail("\"queriesHitTriggers\" must be true or false");
             s.queriesHitTriggers = v.get<bool>();

@@ -4,6 +4,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
@@ -151,15 +152,13 @@ bool PhysicsSystem::LoadSettings(const std::string& path) {
         ApplySettings(PhysicsSettings{});  // no file: the defaults
         return true;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("Physics settings " + path + " are not valid JSON: " + e.what() + "; keeping the current settings");
+    std::string error;
+    auto json = ParseJson(*text, path, &error);
+    if (!json) {
+        Log::Error("Physics settings " + error + "; keeping the current settings");
         return false;
     }
-    std::string error;
-    auto settings = PhysicsSettings::Parse(json, &error);
+    auto settings = PhysicsSettings::Parse(*json, &error);
     if (!settings) {
         Log::Error("Physics settings " + path + ": " + error + "; keeping the current settings");
         return false;
@@ -358,6 +357,29 @@ void PhysicsSystem::SyncTransforms() {
         c->_materialVersion = c->_materialSeen ? c->_materialSeen->Version() : 0;
         c->_transformVersion = c->GetTransform().Version();
     }
+}
+
+std::shared_ptr<const PhysicsWorld::Snapshot> PhysicsSystem::TakeSnapshot() {
+    SyncTransforms();
+    return World().TakeSnapshot();
+}
+
+bool PhysicsSystem::RestoreSnapshot(const PhysicsWorld::Snapshot& snapshot) {
+    State& s = S();
+    PhysicsWorld& w = World();
+    SyncTransforms();
+    if (!w.RestoreSnapshot(snapshot)) return false;
+    for (Rigidbody* rb : s.bodies) {
+        if (!rb->_handle) continue;
+        if (!rb->_isKinematic && rb->IsActiveAndEnabled()) {
+            const Pose pose = w.BodyPose(rb->_handle);
+            rb->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+            rb->_writtenPose = pose;
+        }
+    }
+    for (Rigidbody* rb : s.bodies)
+        if (rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
+    return true;
 }
 
 void PhysicsSystem::Step() {

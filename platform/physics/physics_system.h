@@ -32,6 +32,12 @@ public:
     // missing) and applies it; false, logged and nothing changed when malformed.
     static bool LoadSettings(const std::string& path = PhysicsSettings::kPath);
     static void ApplySettings(const PhysicsSettings& settings);
+    // Snapshots of the world (see PhysicsWorld). Restoring first pushes what game
+    // code changed (objects switched on again, a ball put back), then the
+    // captured states, and writes the poses back to the transforms.
+    static std::shared_ptr<const PhysicsWorld::Snapshot> TakeSnapshot();
+    static bool RestoreSnapshot(const PhysicsWorld::Snapshot& snapshot);
+
     // Drops the world and the settings (tests); components must be gone already.
     static void Reset();
 

@@ -136,6 +136,15 @@ public:
                                           uint32_t layerMask = kAllLayers,
                                           TriggerRule triggers = TriggerRule::UseDefault);
 
+    // ---- snapshots: the motion state of every body (pose, velocities, sleep,
+    // kinematic and gravity flags) and which pairs touch. Restoring needs the
+    // same bodies; it rebuilds the Bullet world, so no contact cache of the
+    // time between survives (the same as after an addition).
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> TakeSnapshot();
+    // False (logged, nothing changed) when a captured body is gone or new ones exist.
+    bool RestoreSnapshot(const Snapshot& snapshot);
+
     struct Impl;
 
 private:

@@ -117,8 +117,8 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float 
 
 void Rigidbody::VisitFields(FieldVisitor& v) {
     v("_mass", _mass);
-    v("_drag", _drag);
-    v("_angularDrag", _angularDrag);
+    v("_drag", _drag, FieldRange::NonNegative());
+    v("_angularDrag", _angularDrag, FieldRange::NonNegative());
     v("_useGravity", _useGravity);
     v("_isKinematic", _isKinematic);
     if (v.GetMode() == FieldVisitor::Mode::Read && !(_mass > 0.0f && std::isfinite(_mass)))

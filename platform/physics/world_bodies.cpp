@@ -13,6 +13,24 @@ using namespace physics_detail;
 
 namespace {
 
+// Swept collision: a body that moves more than its smallest half-size within
+// one step is swept as a sphere a little smaller than that, and stopped at
+// the first thing it would cross, so a fast ball cannot pass a thin piece
+// of glass or the joint between two blocks. Slower bodies cost nothing.
+void EnableSweep(btRigidBody& rb, const btCollisionShape* shape) {
+    if (!shape) {
+        rb.setCcdMotionThreshold(0);
+        rb.setCcdSweptSphereRadius(0);
+        return;
+    }
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * btScalar(0.5);
+    const btScalar smallest = std::min(half.x(), std::min(half.y(), half.z()));
+    rb.setCcdMotionThreshold(smallest);
+    rb.setCcdSweptSphereRadius(smallest * btScalar(0.8));
+}
+
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Pose& p) {
     return Finite(p.position) && std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) &&
@@ -150,6 +168,7 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
     }
 
     rb->setCollisionShape(shape);
+    EnableSweep(*rb, shape == emptyShape.get() ? nullptr : shape);
     bool customMaterial = false;
     for (ColliderRecord* c : solids) customMaterial = customMaterial || !(c->material == PhysicsMaterialDesc{});
     TagObject(rb, shape == emptyShape.get() || b.compound ? nullptr : solids[0], customMaterial);
@@ -438,6 +457,10 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     w.ApplyMotion(*b);
     b->rb->activate(true);
     w.RefreshPairs(b->rb.get());  // the filter treats kinematic bodies differently
+    // A body let go (a launch) starts in a fresh world: the contact caches of
+    // what lay still until then do not carry over, so the launch plays the same
+    // whether the arrangement lay there for a while or was just restored.
+    if (!kinematic) w.rebuildPending = true;
 }
 
 glm::vec3 PhysicsWorld::CenterOfMass(BodyId id) const {

@@ -140,8 +140,13 @@ void PhysicsWorld::Impl::CollectContacts() {
         // The same pair can show up in more than one manifold: take the run of them.
         const size_t runStart = i;
         bool anyTouching = samples[i].touching;
-        while (i + 1 < samples.size() && samples[i + 1].order == samples[runStart].order)
-            anyTouching = anyTouching || samples[++i].touching;
+        // (The step must not sit inside a short-circuit: once a point touched,
+        // it would never be taken, and a pair in two manifolds, as swept
+        // collision makes them, would hold the loop for ever.)
+        while (i + 1 < samples.size() && samples[i + 1].order == samples[runStart].order) {
+            ++i;
+            anyTouching = anyTouching || samples[i].touching;
+        }
         const PairSample& s = samples[runStart];
         while (prev < touching.size() && touching[prev].order < s.order) carryOver(touching[prev++]);
         const bool wasTouching = prev < touching.size() && touching[prev].order == s.order;

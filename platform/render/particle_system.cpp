@@ -10,6 +10,8 @@
 namespace platform {
 
 namespace {
+// Particles a system may keep or emit at once; more is a typo, not an effect.
+constexpr float kMaxParticleCount = 100000;
 std::vector<ParticleSystem*>& Live() {
     static std::vector<ParticleSystem*> systems;
     return systems;
@@ -18,7 +20,7 @@ std::vector<ParticleSystem*>& Live() {
 float Number(const nlohmann::json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number()) detail::FieldTypeError((std::string("a number for \"") + key + "\"").c_str(), j[key]);
-    return j[key].get<float>();
+    return detail::ReadFloat(j[key]);
 }
 }  // namespace
 
@@ -28,8 +30,9 @@ void FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& v, 
     v.count = static_cast<int>(Number(j, "count", 10.0f));
     v.cycles = static_cast<int>(Number(j, "cycles", 1.0f));
     v.interval = Number(j, "interval", 0.1f);
-    if (v.count < 0 || v.cycles < 1 || v.interval < 0.0f)
-        detail::FieldTypeError("a burst with count >= 0, cycles >= 1 and interval >= 0", j);
+    if (Number(j, "count", 10.0f) > kMaxParticleCount || Number(j, "cycles", 1.0f) > kMaxParticleCount ||
+        v.count < 0 || v.cycles < 1 || v.interval < 0.0f)
+        detail::FieldTypeError("a burst with count 0 to 100000, cycles 1 to 100000 and interval >= 0", j);
 }
 
 nlohmann::json FieldCodec<ParticleBurst>::Write(const ParticleBurst& v) {
@@ -131,8 +134,8 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
     v("_angularVelocity", _angularVelocity);
     v("_startColors", _startColors);
     v("_gravity", _gravity);
-    v("_drag", _drag);
-    v("_rate", _rate);
+    v("_drag", _drag, FieldRange::NonNegative());
+    v("_rate", _rate, FieldRange::NonNegative(kMaxParticleCount));
     v("_bursts", _bursts);
     v("_colorOverLife", _colorOverLife);
     v("_sizeOverLife", _sizeOverLife);
@@ -142,7 +145,7 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
     v("_radius", _radius);
     v("_angle", _angle);
     v("_direction", _direction);
-    v("_maxParticles", _maxParticles);
+    v("_maxParticles", _maxParticles, FieldRange::Between(0, kMaxParticleCount));
     v("_worldSpace", _worldSpace);
     v("_seed", _seed);
     v("_useUnscaledTime", _useUnscaledTime);

@@ -71,6 +71,9 @@ bool RenderPipeline::ApplySettings(const nlohmann::json& settings, std::string_v
             if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
                 return fail(here + " needs a \"type\" string");
             const std::string type = entry["type"].get<std::string>();
+            if (entry.contains("name") && !entry["name"].is_string()) return fail(here + ": \"name\" must be a string");
+            if (entry.contains("active") && !entry["active"].is_boolean())
+                return fail(here + ": \"active\" must be true or false");
             const nlohmann::json featureSettings = entry.value("settings", nlohmann::json::object());
             auto feature = RendererFeatureRegistry::Create(type, featureSettings, error);
             if (!feature) return fail(here + " (" + type + "): " + error);

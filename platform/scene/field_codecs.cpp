@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,16 @@ void FieldTypeError(const char* expected, const nlohmann::json& got) {
 
 float ReadFloat(const nlohmann::json& j) {
     if (!j.is_number()) FieldTypeError("a number", j);
-    return j.get<float>();
+    const double v = j.get<double>();
+    // Far beyond any size or distance in a level, and well inside float range.
+    if (!(std::fabs(v) <= kMaxFieldMagnitude))
+        throw FieldError("expected a number from -1e9 to 1e9, got " + j.dump());
+    return static_cast<float>(v);
+}
+
+void IntegerRangeError(const nlohmann::json& j, long long lo, unsigned long long hi) {
+    throw FieldError("expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                     j.dump());
 }
 
 std::string RefPath(const Object* o) {
@@ -28,6 +38,16 @@ std::string RefPath(const Object* o) {
 }
 
 }  // namespace detail
+
+std::string FieldRange::Describe() const {
+    auto text = [](double v) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%g", v);
+        return std::string(out);
+    };
+    return "a number " + std::string(minExclusive ? "above " : "from ") + text(min) + (minExclusive ? " up to " : " to ") +
+           text(max);
+}
 
 void FieldCodec<glm::quat>::Read(const nlohmann::json& j, glm::quat& q, ReadContext&) {
     if (j.is_array() && j.size() == 3) {

@@ -10,8 +10,10 @@
 // The scene loader reads them, the dump writes them, tests list them. How a
 // type is read and written is FieldCodec<T>; a unit adds its own types by
 // specialising it.
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -50,6 +52,17 @@ struct WriteContext {};
 
 template <class T, class Enable = void>
 struct FieldCodec;  // specialise: static void Read(const json&, T&, ReadContext&); static json Write(const T&);
+
+// Allowed values of a number field: Positive(), NonNegative(), Between(a, b).
+struct FieldRange {
+    double min, max;
+    bool minExclusive = false;
+    static FieldRange Positive(double max = 1e9) { return {0, max, true}; }
+    static FieldRange NonNegative(double max = 1e9) { return {0, max, false}; }
+    static FieldRange Between(double min, double max) { return {min, max, false}; }
+    bool Contains(double v) const { return (minExclusive ? v > min : v >= min) && v <= max; }
+    std::string Describe() const;
+};
 
 // Copying fields from one object to another (Instantiate): references to
 // objects inside the copied tree point to their copies, others stay.
@@ -122,6 +135,10 @@ public:
         }
     }
 
+    // A number (or each part of a vector) that must lie within `range` when read.
+    template <class T>
+    void operator()(const char* name, T& value, const FieldRange& range);
+
     Mode GetMode() const { return _mode; }
     const std::vector<std::string>& FieldNames() const { return _names; }
     // The field being read when a FieldError escaped.
@@ -143,7 +160,21 @@ private:
 
 namespace detail {
 [[noreturn]] void FieldTypeError(const char* expected, const nlohmann::json& got);
+// Numbers in files must be finite and within ±kMaxFieldMagnitude.
+inline constexpr double kMaxFieldMagnitude = 1e9;
 float ReadFloat(const nlohmann::json& j);
+[[noreturn]] void IntegerRangeError(const nlohmann::json& j, long long lo, unsigned long long hi);
+// An integer that fits T, or a FieldError naming T's range.
+template <class T>
+T ReadInteger(const nlohmann::json& j) {
+    if (!j.is_number_integer()) FieldTypeError("an integer", j);
+    using L = std::numeric_limits<T>;
+    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(L::max())
+                                             : j.get<int64_t>() >= static_cast<int64_t>(L::min()) &&
+                                                   (L::max() > INT64_MAX || j.get<int64_t>() <= static_cast<int64_t>(L::max()));
+    if (!fits) IntegerRangeError(j, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()));
+    return static_cast<T>(j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>()));
+}
 template <int N>
 glm::vec<N, float> ReadVec(const nlohmann::json& j) {
     if (!j.is_array() || j.size() != N) FieldTypeError(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
@@ -169,10 +200,7 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const nlohmann::json& j, T& v, ReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
-        v = j.get<T>();
-    }
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) { v = detail::ReadInteger<T>(j); }
     static nlohmann::json Write(T v) { return v; }
 };
 
@@ -185,8 +213,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& v, ReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(j));
     }
     static nlohmann::json Write(T v) { return static_cast<int>(v); }
 };
@@ -245,6 +272,19 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
 };
+
+template <class T>
+void FieldVisitor::operator()(const char* name, T& value, const FieldRange& range) {
+    const bool read = _mode == Mode::Read && _in->contains(name);
+    (*this)(name, value);
+    if (!read) return;
+    auto check = [&](double v) {
+        if (!range.Contains(v)) throw FieldError("expected " + range.Describe() + ", got " + _in->at(name).dump());
+    };
+    if constexpr (std::is_arithmetic_v<T>) check(static_cast<double>(value));
+    else
+        for (int i = 0; i < T::length(); ++i) check(static_cast<double>(value[i]));
+}
 
 template <class T>
 struct FieldCopy<std::vector<T>> {

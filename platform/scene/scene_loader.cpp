@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -38,16 +40,37 @@ struct Deferred {
     std::string objectPath, field;
 };
 
-// One file being built. Prefabs are built by nested builders with their own ids.
+// Limits that keep a bad file from exhausting the stack or memory. Prefab
+// copies count toward the objects of the scene that uses them.
+constexpr int kMaxPrefabDepth = 8;
+constexpr int kMaxChildDepth = 30;
+constexpr size_t kMaxSceneObjects = size_t(1) << 20;
+
+// One file being built. Prefabs are built by nested builders with their own
+// ids; all builders of one scene share its object count.
 class Builder {
 public:
-    Builder(std::string file, int depth) : _file(std::move(file)), _depth(depth) {}
+    // What the builders of one scene share: its object count and the prefab
+    // files read so far (each is read and counted once, however often it is used).
+    struct Shared {
+        size_t objects = 0;
+        std::map<std::string, std::shared_ptr<const json>> prefabs;
+        std::map<std::string, size_t> counts;
+        std::set<std::string> counting;
+    };
+
+    Builder(std::string file, int depth, Shared* shared) : _file(std::move(file)), _depth(depth), _shared(shared) {}
 
     void BuildObjects(const json& doc, Scene& scene) {
         if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
         auto it = doc.find("objects");
         if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
-        for (auto& o : *it) BuildObject(o, nullptr, scene, "");
+        size_t total = 0;
+        for (auto& o : *it) total = std::min(total + CountObjects(o, 0), kMaxSceneObjects + 1);
+        if (total > kMaxSceneObjects)
+            throw LoadError{"", "objects", "more than " + std::to_string(kMaxSceneObjects) +
+                                               " objects in one scene (prefab copies included)"};
+        for (auto& o : *it) BuildObject(o, nullptr, scene, "", 0);
         ResolveReferences();
     }
 
@@ -55,17 +78,22 @@ public:
     GameObject* BuildPrefabRoot(const json& doc, Scene& scene) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
             throw LoadError{"", "objects", "a prefab holds exactly one root object"};
-        GameObject* root = BuildObject(doc["objects"][0], nullptr, scene, "");
+        GameObject* root = BuildObject(doc["objects"][0], nullptr, scene, "", 0);
         ResolveReferences();
         return root;
     }
 
 private:
-    GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath) {
+    GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath,
+                            int childDepth) {
         if (!j.is_object()) throw LoadError{parentPath, "", "expected an object"};
-        std::string name = j.value("name", std::string("GameObject"));
         if (j.contains("name") && !j["name"].is_string()) throw LoadError{parentPath, "name", "expected a string"};
+        std::string name = j.value("name", std::string("GameObject"));
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (childDepth > kMaxChildDepth)
+            throw LoadError{path, "children", "nested deeper than " + std::to_string(kMaxChildDepth) + " levels"};
+        if (++_shared->objects > kMaxSceneObjects)
+            throw LoadError{path, "", "more than " + std::to_string(kMaxSceneObjects) + " objects in one scene"};
 
         GameObject* go = nullptr;
         if (j.contains("prefab")) {
@@ -89,7 +117,9 @@ private:
             go->SetTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            const json& layer = j["layer"];
+            if (!layer.is_number_integer() || (layer.is_number_unsigned() ? layer.get<uint64_t>() > 31
+                                                                           : layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31))
                 throw LoadError{path, "layer", "expected an integer from 0 to 31"};
             go->SetLayer(j["layer"].get<int>());
         }
@@ -105,24 +135,62 @@ private:
         if (j.contains("overrides")) ApplyOverrides(j["overrides"], *go, path);
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw LoadError{path, "children", "expected a list"};
-            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path);
+            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path, childDepth + 1);
         }
         return go;
     }
 
     GameObject* Instantiate(const json& j, Scene& scene, const std::string& path) {
         if (!j["prefab"].is_string()) throw LoadError{path, "prefab", "expected a file path"};
-        if (_depth > 8) throw LoadError{path, "prefab", "prefabs nest too deep (a prefab that contains itself?)"};
+        if (_depth > kMaxPrefabDepth) throw LoadError{path, "prefab", "prefabs nest too deep (a prefab that contains itself?)"};
         std::string prefab = j["prefab"].get<std::string>();
+        if (std::string outside = Assets::CheckConfined(prefab); !outside.empty())
+            throw LoadError{path, "prefab", prefab + ": " + outside};
         std::string error;
-        auto doc = Assets::ReadJson(prefab, &error);
+        auto doc = ReadPrefab(prefab, &error);
         if (!doc) throw LoadError{path, "prefab", error};
-        Builder nested(prefab, _depth + 1);
+        --_shared->objects;  // the prefab's root stands in for this object
+        // Refused before anything is built: a few lines of prefabs can ask for millions of objects.
+        if (_shared->objects + CountPrefab(prefab) > kMaxSceneObjects)
+            throw LoadError{path, "prefab", prefab + ": more than " + std::to_string(kMaxSceneObjects) +
+                                                " objects in one scene"};
+        Builder nested(prefab, _depth + 1, _shared);
         try {
             return nested.BuildPrefabRoot(*doc, scene);
         } catch (LoadError& e) {
             throw LoadError{path, "prefab", prefab + ": " + e.objectPath + (e.field.empty() ? "" : ": " + e.field) + ": " + e.message};
         }
+    }
+
+    std::shared_ptr<const json> ReadPrefab(const std::string& prefab, std::string* error) {
+        auto& cached = _shared->prefabs[prefab];
+        if (!cached)
+            if (auto doc = Assets::ReadJson(prefab, error)) cached = std::make_shared<const json>(std::move(*doc));
+        return cached;
+    }
+
+    // Objects a prefab makes, nested prefabs included (saturating); a file
+    // that cannot be read counts one and fails when it is built.
+    size_t CountPrefab(const std::string& prefab) {
+        if (auto it = _shared->counts.find(prefab); it != _shared->counts.end()) return it->second;
+        if (!_shared->counting.insert(prefab).second) return 1;  // a cycle: the build reports it
+        size_t n = 1;
+        std::string ignored;
+        if (auto doc = ReadPrefab(prefab, &ignored); doc && doc->is_object() && doc->contains("objects") &&
+                                                     (*doc)["objects"].is_array() && !(*doc)["objects"].empty())
+            n = CountObjects((*doc)["objects"][0], 0);
+        _shared->counting.erase(prefab);
+        return _shared->counts[prefab] = n;
+    }
+
+    size_t CountObjects(const json& j, int childDepth) {
+        if (!j.is_object() || childDepth > kMaxChildDepth) return 1;
+        size_t n = 1;
+        if (auto p = j.find("prefab"); p != j.end() && p->is_string() && Assets::CheckConfined(p->get<std::string>()).empty())
+            n = CountPrefab(p->get<std::string>());
+        if (auto c = j.find("children"); c != j.end() && c->is_array())
+            for (auto& child : *c) n = std::min(n + CountObjects(child, childDepth + 1), kMaxSceneObjects + 1);
+        return n;
     }
 
     // Prefab overrides: [{"path": "Child/Sub", "type": "BoxCollider", "fields": {...}}]; "" is the root.
@@ -131,6 +199,8 @@ private:
         for (auto& o : list) {
             if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
                 throw LoadError{path, "overrides", "each override needs a \"type\""};
+            if (o.contains("path") && !o["path"].is_string())
+                throw LoadError{path, "overrides", "an override's \"path\" must be a string"};
             std::string sub = o.value("path", std::string());
             Transform* t = sub.empty() ? &root.GetTransform() : root.GetTransform().Find(sub);
             if (!t) throw LoadError{path, "overrides", "no child '" + sub + "' in the prefab"};
@@ -205,7 +275,7 @@ private:
                     t.SetLocalRotation(q);
                 } else if (key == "scale") {
                     glm::vec3 s;
-                    if (value.is_number()) s = glm::vec3(value.get<float>());
+                    if (value.is_number()) s = glm::vec3(detail::ReadFloat(value));
                     else FieldCodec<glm::vec3>::Read(value, s, ctx);
                     t.SetLocalScale(s);
                 } else {
@@ -237,6 +307,7 @@ private:
 
     std::string _file;
     int _depth;
+    Shared* _shared;
     std::map<int64_t, Object*> _ids;
     std::vector<Deferred> _deferred;
 };
@@ -253,8 +324,13 @@ SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
 SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
     auto scene = std::make_unique<Scene>(path, buildIndex);
     try {
-        Builder builder(path, 0);
+        Builder::Shared shared;
+        Builder builder(path, 0, &shared);
         builder.BuildObjects(doc, *scene);
+    } catch (const FieldError& e) {
+        return {nullptr, path + ": " + e.what()};
+    } catch (const nlohmann::json::exception& e) {
+        return {nullptr, path + ": " + e.what()};
     } catch (const LoadError& e) {
         std::string msg = path;
         if (!e.objectPath.empty()) msg += ": " + e.objectPath;

@@ -39,7 +39,14 @@ bool SceneManager::LoadBuildList(const std::string& path) {
             Log::Error("Build list " + path + ": scenes: every entry must be a path");
             return false;
         }
-        paths.push_back(s.get<std::string>());
+        // A missing scene would only show when the game reaches it, so every one is checked now.
+        std::string scene = s.get<std::string>();
+        std::string error;
+        if (!Assets::ReadText(scene, &error, FileKind::Json)) {
+            Log::Error("Build list " + path + ": scenes: " + scene + ": " + error);
+            return false;
+        }
+        paths.push_back(std::move(scene));
     }
     _build = std::move(paths);
     return true;

@@ -53,6 +53,11 @@ bool Analytics::CustomEvent(std::string_view name, const AnalyticsParams& params
                   .Bind(4, json.dump())
                   .Run();
     if (!ok) Log::Error("Analytics: event " + std::string(name) + " was not recorded");
+    // The queue waits for an upload that may never come: keep the newest events only.
+    if (ok)
+        _db.Prepare("DELETE FROM analytics_events WHERE id <= (SELECT MAX(id) FROM analytics_events) - ?")
+            .Bind(0, static_cast<std::int64_t>(kMaxQueuedEvents))
+            .Run();
     return ok;
 }
 

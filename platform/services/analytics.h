@@ -35,6 +35,9 @@ using AnalyticsParams = std::map<std::string, AnalyticsValue>;
 
 class Analytics {
 public:
+    // Events waiting in the queue at most; the oldest are dropped first.
+    static constexpr int kMaxQueuedEvents = 1000;
+
     // `db` must outlive this; a fresh random session id is drawn.
     explicit Analytics(Database& db);
 

@@ -20,7 +20,10 @@ void RegisterServices() {
         ServicesOptions options;
         options.dataDir = o.dataDir;
         // Running a loose scene file must not touch the player's saves.
-        options.inMemory = o.command == "run" && o.dataDir.empty();
+        // Nor may the level checks, which play every level many times.
+        options.inMemory = (o.command == "run" || o.command == "solve" || o.command == "verify") && o.dataDir.empty();
+        // A replay starts from the recorded store and must not change the player's.
+        if (!o.replay.empty()) options.inMemory = true;
         options.language = o.lang;
         options.adsResult = ParseShowResult(o.ads);  // already checked by the parser
         ServicesSystem::Start(options);

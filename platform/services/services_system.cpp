@@ -73,6 +73,7 @@ void ServicesSystem::Update(double realDeltaSeconds) {
     if (!g_running) return;
     g_running->videoAds->Update(realDeltaSeconds);
     g_running->bannerAds->Update();
+    g_running->store->Poll();
 }
 
 platform::Database& ServicesSystem::Database() { return *Get().database; }

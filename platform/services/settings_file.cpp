@@ -1,6 +1,7 @@
 #include "platform/services/settings_file.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -15,22 +16,18 @@ std::optional<std::string> ReadTextAsset(const std::string& path) {
 std::optional<nlohmann::json> ReadSettingsFile(const std::string& path) {
     auto text = ReadTextAsset(path);
     if (!text) return std::nullopt;
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        // Parse again with exceptions to get the parser's position.
-        try {
-            auto again = nlohmann::json::parse(*text);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            Log::Error(path + ": not valid JSON: " + e.what());
-        }
+    std::string error;
+    auto parsed = ParseJson(*text, path, &error);
+    if (!parsed) {
+        Log::Error(error);
         return std::nullopt;
     }
+    nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         Log::Error(path + ": expected a JSON object at the top");
         return std::nullopt;
     }
-    return json;
+    return parsed;
 }
 
 GameSettings GameSettings::Load(const std::string& path) {

@@ -4,56 +4,86 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace fs = std::filesystem;
 
-struct Statement::Impl {
+struct Database::Impl {
     sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    ~Impl() { sqlite3_finalize(stmt); }
-    void Report(const char* what) const {
-        Log::Error(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
+    // A connection used off the main thread keeps its errors instead of
+    // logging them: the log belongs to the main thread.
+    bool quiet = false;
+    std::string lastError;
+    ~Impl() { sqlite3_close_v2(db); }
+    void Report(const std::string& message) {
+        if (quiet) lastError = message;
+        else Log::Error(message);
     }
 };
 
-struct Database::Impl {
+struct Statement::Impl {
     sqlite3* db = nullptr;
-    ~Impl() { sqlite3_close_v2(db); }
+    Database::Impl* owner = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Impl() { sqlite3_finalize(stmt); }
+    void Report(const char* what) const {
+        owner->Report(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
+    }
 };
 
 namespace {
 
-// Why a file could not be used, and whether moving it aside is right: a file
-// that is merely locked by another process must be left alone.
+// Why a file could not be used, and whether moving it aside is right: only a
+// file that is really broken goes. Full disks, read-only files, I/O errors
+// and other processes' locks say nothing about the progress inside.
 struct OpenFailure {
     std::string message;
-    bool fileIsBad = true;
+    bool fileIsBad = false;
 };
 
-bool IsLockError(int code) {
+bool IsBrokenFile(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::unique_ptr<Database::Impl> TryOpen(const std::string& path, OpenFailure& failure) {
+// Every connection keeps the write-ahead log small: checkpoints every 16
+// pages and truncates the log to 64 KB afterwards.
+constexpr const char* kConnectionPragmas =
+    "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536;";
+
+std::unique_ptr<Database::Impl> OpenConnection(const std::string& path, int flags, OpenFailure& failure) {
     auto impl = std::make_unique<Database::Impl>();
-    int rc = sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         failure.message = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
+        failure.fileIsBad = IsBrokenFile(rc);
         return nullptr;
     }
     sqlite3_extended_result_codes(impl->db, 1);
     sqlite3_busy_timeout(impl->db, 3000);
+    return impl;
+}
 
-    // quick_check reads every page: a file that is not SQLite fails to
-    // prepare, a damaged one answers with something other than "ok".
+bool RunPragmas(sqlite3* db, const char* sql, OpenFailure& failure) {
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) return true;
+    failure.message = error ? error : sqlite3_errstr(rc);
+    failure.fileIsBad = IsBrokenFile(rc);
+    sqlite3_free(error);
+    return false;
+}
+
+// quick_check reads every page: a file that is not SQLite fails to prepare,
+// a damaged one answers with something other than "ok".
+bool QuickCheckPasses(sqlite3* db, OpenFailure& failure) {
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(impl->db, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     std::string verdict;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
@@ -65,27 +95,60 @@ std::unique_ptr<Database::Impl> TryOpen(const std::string& path, OpenFailure& fa
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        failure.message = sqlite3_errmsg(impl->db);
-        failure.fileIsBad = !IsLockError(rc);
-        return nullptr;
+        failure.message = sqlite3_errmsg(db);
+        failure.fileIsBad = IsBrokenFile(rc);
+        return false;
     }
     if (verdict != "ok") {
         failure.message = "integrity check reports: " + verdict;
+        failure.fileIsBad = true;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Database::Impl> TryOpen(const std::string& path, OpenFailure& failure) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        failure = {"a folder stands where the file should be", true};
         return nullptr;
     }
-
+    auto impl = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+    if (!impl || !QuickCheckPasses(impl->db, failure)) return nullptr;
     // WAL keeps the last committed state readable at every instant; FULL
     // syncs each commit so it survives a kill or a power cut.
-    char* error = nullptr;
-    rc = sqlite3_exec(impl->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
-                      nullptr, &error);
-    if (rc != SQLITE_OK) {
-        failure.message = error ? error : sqlite3_errstr(rc);
-        failure.fileIsBad = !IsLockError(rc);
-        sqlite3_free(error);
+    if (!RunPragmas(impl->db, "PRAGMA journal_mode=WAL;", failure) ||
+        !RunPragmas(impl->db, kConnectionPragmas, failure))
         return nullptr;
-    }
+    // A connection that cannot write (read-only file or folder) still opens;
+    // find out now rather than at the first save.
+    if (!RunPragmas(impl->db, "BEGIN IMMEDIATE; COMMIT;", failure)) return nullptr;
     return impl;
+}
+
+// The file's contents for a session that cannot write it. When even the
+// shared-memory file cannot be made (a full disk), a file whose log is empty
+// holds every commit, so it is read as an unchanging file.
+std::unique_ptr<Database::Impl> TryOpenReadOnly(const std::string& path) {
+    OpenFailure ignored;
+    auto impl = OpenConnection(path, SQLITE_OPEN_READONLY, ignored);
+    if (impl && QuickCheckPasses(impl->db, ignored)) return impl;
+    std::error_code ec;
+    if (fs::exists(path + "-wal", ec) && (!fs::is_regular_file(path + "-wal", ec) || fs::file_size(path + "-wal", ec) != 0))
+        return nullptr;
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    impl = OpenConnection(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ignored);
+    if (impl && QuickCheckPasses(impl->db, ignored)) return impl;
+    return nullptr;
 }
 
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
@@ -134,16 +197,30 @@ std::unique_ptr<Database> Database::Open(const std::string& file,
                                              ", starting with defaults"));
         if (!movedAside.empty()) impl = TryOpen(file, failure);
     }
+    Health health = Health::Ok;
+    if (!impl && movedAside.empty() && !failure.fileIsBad) {
+        // Healthy but not writable now: keep it, play on from what it holds.
+        impl = TryOpenReadOnly(file);
+        health = impl ? Health::ReadOnly : Health::Memory;
+        Log::Error("Database: cannot write " + file + " (" + failure.message + "); the file is kept, " +
+                   (impl ? "the game plays on from its contents" : "the game plays on in memory") +
+                   " and saves again when it can");
+    }
     if (!impl) {
-        Log::Error("Database: cannot open " + file + " (" + failure.message +
-                   "); progress will not be kept this session");
+        if (health == Health::Ok)
+            Log::Error("Database: cannot open " + file + " (" + failure.message +
+                       "); progress will not be kept this session");
         auto memory = OpenInMemory();
         memory->_movedAside = movedAside;
+        memory->_file = file;
+        memory->_health = Health::Memory;
         return memory;
     }
     std::unique_ptr<Database> db(new Database(std::move(impl)));
     db->_path = file;
+    db->_file = file;
     db->_movedAside = movedAside;
+    db->_health = health;
     return db;
 }
 
@@ -155,11 +232,27 @@ std::unique_ptr<Database> Database::OpenInMemory() {
     return db;
 }
 
+std::unique_ptr<Database> Database::Connect(const std::string& file, std::string* error) {
+    OpenFailure failure;
+    auto impl = OpenConnection(file, SQLITE_OPEN_READWRITE, failure);
+    if (impl && (!RunPragmas(impl->db, "PRAGMA journal_mode=WAL;", failure) ||
+                 !RunPragmas(impl->db, kConnectionPragmas, failure)))
+        impl.reset();
+    if (!impl) {
+        if (error) *error = failure.message;
+        return nullptr;
+    }
+    impl->quiet = true;
+    std::unique_ptr<Database> db(new Database(std::move(impl)));
+    db->_path = db->_file = file;
+    return db;
+}
+
 bool Database::Exec(std::string_view sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        Log::Error("Database: " + std::string(error ? error : sqlite3_errstr(rc)) + " in: " +
+        _impl->Report("Database: " + std::string(error ? error : sqlite3_errstr(rc)) + " in: " +
                    std::string(sql));
         sqlite3_free(error);
         return false;
@@ -170,9 +263,10 @@ bool Database::Exec(std::string_view sql) {
 Statement Database::Prepare(std::string_view sql) {
     Statement s;
     s._impl->db = _impl->db;
+    s._impl->owner = _impl.get();
     if (sqlite3_prepare_v2(_impl->db, sql.data(), static_cast<int>(sql.size()), &s._impl->stmt,
                            nullptr) != SQLITE_OK) {
-        Log::Error("Database: " + std::string(sqlite3_errmsg(_impl->db)) + " in: " +
+        _impl->Report("Database: " + std::string(sqlite3_errmsg(_impl->db)) + " in: " +
                    std::string(sql));
         sqlite3_finalize(s._impl->stmt);
         s._impl->stmt = nullptr;
@@ -185,6 +279,8 @@ bool Database::Commit() { return Exec("COMMIT"); }
 void Database::Rollback() {
     if (!sqlite3_get_autocommit(_impl->db)) Exec("ROLLBACK");
 }
+
+std::string Database::TakeLastError() { return std::exchange(_impl->lastError, std::string()); }
 
 bool Database::QuickCheck() {
     Statement s = Prepare("PRAGMA quick_check");
@@ -236,6 +332,17 @@ void Statement::Reset() {
     if (!Ok()) return;
     sqlite3_reset(_impl->stmt);
     sqlite3_clear_bindings(_impl->stmt);
+}
+
+Statement::Type Statement::ColumnType(int column) const {
+    if (!Ok()) return Type::Null;
+    switch (sqlite3_column_type(_impl->stmt, column)) {
+        case SQLITE_INTEGER: return Type::Integer;
+        case SQLITE_FLOAT: return Type::Float;
+        case SQLITE_TEXT: return Type::Text;
+        case SQLITE_BLOB: return Type::Blob;
+        default: return Type::Null;
+    }
 }
 
 std::int64_t Statement::Int(int column) const {

@@ -28,6 +28,8 @@ public:
     bool Step();                                       // true while a row is available
     bool Run();                                        // steps to the end; false on error
     void Reset();                                      // ready to bind and run again
+    enum class Type { Integer, Float, Text, Blob, Null };
+    Type ColumnType(int column) const;
     std::int64_t Int(int column) const;
     double Double(int column) const;
     std::string Text(int column) const;
@@ -42,14 +44,32 @@ class Database {
 public:
     ~Database();
 
-    // Opens or creates `file`. A file that cannot be opened, is not a
-    // database or fails its integrity check is moved aside as
-    // `<file>.broken-<time>` (logged) and a fresh one is created; if even
-    // that fails the game runs on a memory-only database. Never null.
+    // Opens or creates `file`. Only a file that is really broken (not a
+    // database, malformed, failing its integrity check, a folder in its
+    // place) is moved aside as `<file>.broken-<time>` (logged) and replaced
+    // by a fresh one. A healthy file that cannot be written now (full disk,
+    // read-only, I/O error, locked) is kept: it is opened read-only if it
+    // can be read, else the game runs on a memory-only database; either way
+    // Health() says so and the message is logged once. Never null.
     static std::unique_ptr<Database> Open(const std::string& file,
                                           std::chrono::system_clock::time_point now =
                                               std::chrono::system_clock::now());
     static std::unique_ptr<Database> OpenInMemory();
+    // A further read-write connection to a file Open has checked (the save
+    // writer's own); null with `error` set when it cannot be had now.
+    // It logs nothing (it runs off the main thread): see TakeLastError().
+    static std::unique_ptr<Database> Connect(const std::string& file, std::string* error = nullptr);
+    std::string TakeLastError();  // a Connect()ed database's last error, then ""
+
+    enum class Health {
+        Ok,        // the file, read and written
+        ReadOnly,  // the file's contents were read; it cannot be written now
+        Memory,    // nothing could be read; memory only
+    };
+    Health GetHealth() const { return _health; }
+    // The file behind this database even when it could not be opened for
+    // writing; "" for a database made in memory on purpose.
+    const std::string& File() const { return _file; }
 
     bool Exec(std::string_view sql);              // runs one or more statements; logs errors
     Statement Prepare(std::string_view sql);      // logs errors; check Statement::Ok()
@@ -67,7 +87,9 @@ private:
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
     std::string _path;
+    std::string _file;
     std::string _movedAside;
+    Health _health = Health::Ok;
 };
 
 }  // namespace platform

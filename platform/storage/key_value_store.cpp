@@ -1,19 +1,111 @@
 #include "platform/storage/key_value_store.h"
 
+#include <limits>
+
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 #include "platform/storage/database.h"
 
 namespace platform {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+nlohmann::json ToJson(const StoreValues& values) {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [key, value] : values) out[key] = value;
+    return out;
+}
+
+const char* TypeName(Statement::Type type) {
+    switch (type) {
+        case Statement::Type::Integer: return "an integer out of range";
+        case Statement::Type::Float: return "a fraction";
+        case Statement::Type::Text: return "text";
+        case Statement::Type::Blob: return "binary data";
+        case Statement::Type::Null: return "null";
+    }
+    return "?";
+}
+
+// The table as this store writes it: key (the primary key) and value.
+bool TableHasItsShape(Database& db) {
+    Statement info = db.Prepare("PRAGMA table_info(key_values)");
+    int columns = 0;
+    bool key = false, value = false;
+    while (info.Step()) {
+        ++columns;
+        if (info.Text(1) == "key" && info.Int(5) == 1) key = true;
+        if (info.Text(1) == "value") value = true;
+    }
+    return columns == 0 || (columns == 2 && key && value);  // none: not made yet
+}
+
+}  // namespace
 
 KeyValueStore::KeyValueStore(Database& db) : _db(db) {
-    if (!_db.Exec("CREATE TABLE IF NOT EXISTS key_values "
-                  "(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")) {
+    const bool writable = _db.GetHealth() != Database::Health::ReadOnly;
+    if (writable && !TableHasItsShape(_db) && !RepairTable()) {
+        Log::Error("KeyValueStore: cannot repair its table in " + _db.Path() + "; starting with defaults");
+        return;
+    }
+    if (writable && !_db.Exec(kCreateTable)) {
         Log::Error("KeyValueStore: cannot create its table; starting with defaults");
         return;
     }
+    ReadValues();
+    // A file whose values were read gets them back; one that could not be
+    // read at all is never written over from memory this session.
+    const Database::Health health = _db.GetHealth();
+    if (!_db.File().empty() && health != Database::Health::Memory) _writer = std::make_unique<SaveWriter>(_db.File());
+    if (health == Database::Health::Memory && !_db.File().empty())
+        Log::Warning("KeyValueStore: " + _db.File() + " could not be read; progress is not saved this session");
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (_writer) Flush();
+}
+
+void KeyValueStore::ReadValues() {
     Statement read = _db.Prepare("SELECT key, value FROM key_values");
-    while (read.Step()) _values[read.Text(0)] = static_cast<int>(read.Int(1));
+    while (read.Step()) {
+        std::string key = read.Text(0);
+        Statement::Type type = read.ColumnType(1);
+        std::int64_t value = read.Int(1);
+        if (type != Statement::Type::Integer || value < std::numeric_limits<int>::min() ||
+            value > std::numeric_limits<int>::max()) {
+            Log::Warning("KeyValueStore: \"" + key + "\" holds " + TypeName(type) + " (\"" + read.Text(1) +
+                         "\"), not a whole number; its default is used");
+            continue;
+        }
+        _values[key] = static_cast<int>(value);
+    }
+}
+
+bool KeyValueStore::RepairTable() {
+    Log::Warning("KeyValueStore: the key_values table in " + _db.Path() +
+                 " has the wrong shape; rebuilding it with the values that can be read");
+    // Whatever the shape, the columns named key and value may still be there.
+    StoreValues kept;
+    {
+        Statement read = _db.Prepare("SELECT key, value FROM key_values");
+        while (read.Step())
+            if (read.ColumnType(0) == Statement::Type::Text && read.ColumnType(1) == Statement::Type::Integer &&
+                read.Int(1) >= std::numeric_limits<int>::min() && read.Int(1) <= std::numeric_limits<int>::max())
+                kept[read.Text(0)] = static_cast<int>(read.Int(1));
+    }
+    bool ok = _db.Begin() && _db.Exec("DROP TABLE key_values") && _db.Exec(kCreateTable);
+    if (ok) {
+        Statement insert = _db.Prepare("INSERT OR REPLACE INTO key_values (key, value) VALUES (?, ?)");
+        for (auto& [key, value] : kept) {
+            if (!(ok = insert.Bind(0, key).Bind(1, value).Run())) break;
+            insert.Reset();
+        }
+    }
+    if (ok) ok = _db.Commit();
+    if (!ok) _db.Rollback();
+    return ok;
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -37,27 +129,35 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::DeleteAll() { _values.clear(); }
 
 bool KeyValueStore::Save() {
-    // The table is rewritten whole: it holds a handful of keys, and one
-    // transaction makes the change all-or-nothing.
-    bool ok = _db.Begin();
-    if (ok) ok = _db.Exec("DELETE FROM key_values");
-    if (ok) {
-        Statement insert = _db.Prepare("INSERT INTO key_values (key, value) VALUES (?, ?)");
-        for (auto& [key, value] : _values) {
-            if (!(ok = insert.Bind(0, key).Bind(1, value).Run())) break;
-            insert.Reset();
-        }
-    }
-    if (ok) ok = _db.Commit();
-    if (!ok) {
-        _db.Rollback();
+    if (!_writer) return SaveNow();
+    _writer->Submit(_values);
+    EventStream::Emit("store_save", {{"values", ToJson(_values)}});
+    return true;
+}
+
+bool KeyValueStore::SaveNow() {
+    if (!WriteStoreValues(_db, _values)) {
         Log::Error("KeyValueStore: saving to " + _db.Path() + " failed; the values stay in memory");
         return false;
     }
-    nlohmann::json values = nlohmann::json::object();
-    for (auto& [key, value] : _values) values[key] = value;
-    EventStream::Emit("store_save", {{"values", values}});
+    EventStream::Emit("store_save", {{"values", ToJson(_values)}});
     return true;
+}
+
+void KeyValueStore::Poll() {
+    if (!_writer) return;
+    for (auto& m : _writer->TakeMessages()) {
+        if (m.error) Log::Error(m.text);
+        else Log::Info(m.text);
+    }
+    if (auto committed = _writer->TakeCommitted())
+        EventStream::Emit("store_committed", {{"values", ToJson(*committed)}});
+}
+
+bool KeyValueStore::Flush() {
+    bool ok = !_writer || _writer->Flush();
+    Poll();
+    return ok;
 }
 
 }  // namespace platform

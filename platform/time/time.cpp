@@ -24,7 +24,8 @@ void Time::BeginFrame(double realDelta) {
 
 bool Time::ConsumeFixedStep() {
     // A small tolerance keeps 50 Hz steps exact at 1/60 s frames despite rounding.
-    if (_accumulator + 1e-9 < kFixedDelta) return false;
+    // Written so a NaN accumulator ends the loop instead of stepping forever.
+    if (!(_accumulator + 1e-9 >= kFixedDelta)) return false;
     _accumulator -= kFixedDelta;
     _fixedTime += kFixedDelta;
     return true;

@@ -33,6 +33,19 @@ public:
     static bool ConsumeFixedStep();
     static void Reset();
 
+    // The whole clock, to come back to (many attempts from one snapshot).
+    struct State {
+        double gameTime = 0, realTime = 0, delta = 0, unscaledDelta = 0, fixedTime = 0, accumulator = 0, scale = 1;
+        int64_t frame = 0;
+    };
+    static State Capture() {
+        return {_gameTime, _realTime, _delta, _unscaledDelta, _fixedTime, _accumulator, _scale, _frame};
+    }
+    static void Restore(const State& s) {
+        _gameTime = s.gameTime, _realTime = s.realTime, _delta = s.delta, _unscaledDelta = s.unscaledDelta;
+        _fixedTime = s.fixedTime, _accumulator = s.accumulator, _scale = s.scale, _frame = s.frame;
+    }
+
 private:
     static inline double _gameTime = 0, _realTime = 0, _delta = 0, _unscaledDelta = 0;
     static inline double _fixedTime = 0, _accumulator = 0, _scale = 1;

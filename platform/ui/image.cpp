@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/scene/field_visitor.h"
 
 namespace platform {
@@ -15,7 +17,12 @@ const Sprite* Image::GetSprite() {
     if (_sprite.empty()) return nullptr;
     if (_sprite != _loadedPath) {
         _loadedPath = _sprite;
-        _loaded = Sprite::FromTexture(TextureCache::Load(Assets::Resolve(_sprite)), _spriteBorder);
+        if (std::string outside = Assets::CheckConfined(_sprite); !outside.empty()) {
+            Log::Error("Image on '" + GetGameObject().HierarchyPath() + "': sprite \"" + _sprite + "\" " + outside);
+            _loaded = Sprite{};
+        } else {
+            _loaded = Sprite::FromTexture(TextureCache::Load(Assets::Resolve(_sprite)), _spriteBorder);
+        }
     }
     _loaded.border = _spriteBorder;
     return _loaded.Valid() ? &_loaded : nullptr;

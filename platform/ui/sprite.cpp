@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 #define STB_IMAGE_STATIC
@@ -37,10 +38,14 @@ Sprite Sprite::FromTexture(std::shared_ptr<const UiTexture> texture, glm::vec4 b
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out) {
+    if (std::string bad = CheckFile(path, FileKind::Image); !bad.empty()) {
+        Log::Error(path + ": " + bad);
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
     Sint64 size = SDL_RWsize(rw);
-    if (size < 0) {
+    if (size < 0 || static_cast<std::size_t>(size) > MaxFileBytes(FileKind::Image)) {
         SDL_RWclose(rw);
         return false;
     }
@@ -52,6 +57,13 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out) {
 
 std::shared_ptr<UiTexture> DecodePng(const std::vector<unsigned char>& bytes, const std::string& name) {
     int w = 0, h = 0, channels = 0;
+    // The header gives the size: a huge picture is refused before it is decoded.
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
+        (w > kMaxImageSide || h > kMaxImageSide)) {
+        Log::Error(name + ": " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the " +
+                   std::to_string(kMaxImageSide) + " pixels an image side may be");
+        return nullptr;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         Log::Error(name + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
@@ -79,7 +91,7 @@ std::shared_ptr<const UiTexture> TextureCache::Load(const std::string& path) {
     std::vector<unsigned char> bytes;
     std::shared_ptr<const UiTexture> tex;
     if (!ReadFileBytes(path, bytes)) {
-        Log::Error(path + ": image file not found");
+        Log::Error(path + ": image file cannot be read");
     } else {
         tex = DecodePng(bytes, path);
     }

@@ -34,7 +34,11 @@ public:
     static void Clear();
 };
 
-// Reads a whole file through SDL's file layer (works inside an Android APK too).
+// The longest image side decoded; larger pictures are refused from the header.
+inline constexpr int kMaxImageSide = 4096;
+
+// Reads a whole file through SDL's file layer (works inside an Android APK too);
+// false for anything but a regular file within the image size limit.
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out);
 
 }  // namespace platform

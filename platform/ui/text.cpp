@@ -57,7 +57,7 @@ glm::vec2 Text::PreferredSize(float canvasScale, float widthHint) {
 void Text::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     v("_text", _text);
-    v("_fontSize", _fontSize);
+    v("_fontSize", _fontSize, FieldRange::Between(1, 512));
     v("_fontStyle", _fontStyle);
     v("_alignment", _alignment);
     v("_wrap", _wrap);

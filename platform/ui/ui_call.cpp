@@ -43,6 +43,11 @@ void FieldCodec<UiCall>::Read(const nlohmann::json& j, UiCall& v, ReadContext& c
     FieldCodec<Ref<GameObject>>::Read(j["target"], v.target, ctx);
     v.component = j["component"].get<std::string>();
     v.operation = j["operation"].get<std::string>();
+    // Refused at load: a typo would otherwise only show when the button is pressed.
+    const ComponentType* type = ComponentRegistry::Find(v.component);
+    if (!type) throw FieldError("unknown component type '" + v.component + "'");
+    if (!type->operations.count(v.operation))
+        throw FieldError(v.component + " has no scene-callable operation '" + v.operation + "'");
     v.argument = j.contains("argument") ? j["argument"] : nlohmann::json();
 }
 

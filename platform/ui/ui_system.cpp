@@ -83,8 +83,23 @@ SpriteBatch& UiSystem::Batch() {
     return RenderSystem::Sprites();
 }
 
+namespace {
+UiSystem::Drawing g_drawing = UiSystem::Drawing::WhenRendered;
+}
+
+void UiSystem::SetDrawing(Drawing mode) { g_drawing = mode; }
+
+bool UiSystem::IsDrawing() {
+    switch (g_drawing) {
+        case Drawing::Always: return true;
+        case Drawing::Never: return false;
+        case Drawing::WhenRendered: break;
+    }
+    return RenderSystem::HasRenderer();
+}
+
 void UiSystem::Render() {
-    if (UiLayout::RootCanvases().empty()) {
+    if (UiLayout::RootCanvases().empty() || !IsDrawing()) {
         S().lastQuads = 0;
         return;
     }

@@ -22,6 +22,12 @@ public:
     // (RenderSystem::Sprites(), flushed by the render unit after the overlays).
     static void Render();
 
+    // Render builds layout, quads and font atlases only where something draws
+    // them: by default when a renderer exists, so headless runs build none.
+    enum class Drawing { WhenRendered, Always, Never };
+    static void SetDrawing(Drawing mode);
+    static bool IsDrawing();
+
     // Lays everything out now (each RectTransform's Rect/ScreenRect/EffectiveOpacity).
     static UiFrame UpdateLayout();
     // Every canvas's quads for the current screen, in drawing order.

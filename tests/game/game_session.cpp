@@ -77,6 +77,25 @@ GameEvents GameSession::Run(const std::string& args) {
     return events;
 }
 
+std::string GameSession::RunCommand(const std::string& args, int* status) {
+    std::string out;
+#ifdef QUELLIX_BINARY
+    const std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR +
+                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY + "' " + args +
+                                " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> chunk;
+    for (size_t n; (n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) out.append(chunk.data(), n);
+    const int raw = pclose(pipe);
+    if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#else
+    (void)args;
+    if (status) *status = -1;
+#endif
+    return out;
+}
+
 GameEvents GameSession::Play(const std::string& scriptPath, double seconds, const std::string& extraArgs) {
     return Run("--seconds " + std::to_string(seconds) + (scriptPath.empty() ? "" : " --input '" + scriptPath + "'") +
                " " + extraArgs);

@@ -44,6 +44,8 @@ public:
     nlohmann::json Dump() const;
     std::string DumpPath() const { return _data.Path() + "/dump.json"; }
     const std::string& DataDir() const { return _data.Path(); }
+    // Runs `quellix ARGS` in the source tree; its standard output, and the exit status in `status`.
+    static std::string RunCommand(const std::string& args, int* status = nullptr);
 
 private:
     GameEvents Run(const std::string& args);

@@ -51,9 +51,11 @@ TEST_F(KeyValueStoreTest, DefaultsSetSaveAndReopen) {
     EXPECT_EQ(db->MovedAside(), "");
 
     const auto& events = EventStream::Captured();
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 2u);  // asked for, then on disk (reported before the store closed)
     EXPECT_EQ(events[0]["kind"], "store_save");
     EXPECT_EQ(events[0]["values"], (nlohmann::json{{"LEVEL", 4}, {"MAX_LEVEL", 7}}));
+    EXPECT_EQ(events[1]["kind"], "store_committed");
+    EXPECT_EQ(events[1]["values"], events[0]["values"]);
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllClearsTheFileOnSave) {
@@ -122,6 +124,7 @@ TEST_F(KeyValueStoreTest, BrokenStoreIsMovedAsideAndDefaultsApply) {
         EXPECT_TRUE(store.Values().empty());
         store.SetInt("LEVEL", 2);
         EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.Flush());  // saves are committed by the writer thread
         db.reset();
         auto again = Database::Open(file);
         EXPECT_EQ(again->MovedAside(), "");
@@ -139,8 +142,10 @@ TEST_F(KeyValueStoreTest, KillDuringSaveLeavesOldOrNewValues) {
     auto key = [](int i) { return "KEY_" + std::to_string(i); };
     int sawNewValues = 0;
 
-    for (int round = 0; round < 8; ++round) {
+    int sawNewValuesByPath[2] = {0, 0};
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
+        const bool writerThread = round % 2 == 1;  // the save writer, or the old path on this thread
         TempDir dir;
         std::string file = DatabaseFile(dir.Path());
         {
@@ -161,7 +166,8 @@ TEST_F(KeyValueStoreTest, KillDuringSaveLeavesOldOrNewValues) {
             for (int generation = 1; generation < 1000000; ++generation) {
                 for (int i = 0; i < kKeys; ++i) store.SetInt(key(i), generation);
                 if (generation == 1 && write(started[1], "s", 1) != 1) _exit(2);
-                store.Save();
+                if (writerThread) store.Save();
+                else store.SaveNow();
             }
             _exit(0);
         }
@@ -181,9 +187,10 @@ TEST_F(KeyValueStoreTest, KillDuringSaveLeavesOldOrNewValues) {
         ASSERT_EQ(store.Values().size(), static_cast<size_t>(kKeys));
         int generation = store.GetInt(key(0), -1);
         for (int i = 1; i < kKeys; ++i) ASSERT_EQ(store.GetInt(key(i), -1), generation) << key(i);
-        if (generation > 0) ++sawNewValues;
+        if (generation > 0) ++sawNewValues, ++sawNewValuesByPath[writerThread];
     }
     EXPECT_GT(sawNewValues, 0) << "the child never completed a save: nothing was tested";
+    EXPECT_GT(sawNewValuesByPath[1], 0) << "no save on the writer thread completed";
 }
 
 TEST(DataDirectoryTest, OverrideIsCreatedAndHoldsTheDatabase) {

@@ -1,5 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
+#include "platform/core/assets.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,8 @@ std::string EngineTest::TempScene(const std::string& name, const std::string& te
     // writing the same scene name must not read each other's half-written file.
     auto dir = std::filesystem::temp_directory_path() / ("quellix-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    static const bool allowed = (platform::Assets::AllowFolder(dir.string()), true);
+    (void)allowed;
     auto path = dir / (name + ".json");
     std::ofstream(path) << text;
     return path.string();

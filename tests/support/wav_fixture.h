@@ -6,10 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/assets.h"
+
 namespace test {
 
 inline std::string WriteSilentWav(const std::string& name, double seconds = 1.0) {
     std::string path = ::testing::TempDir() + name;
+    platform::Assets::AllowFolder(::testing::TempDir());  // a test folder, like a scene given by hand
     const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };

@@ -131,12 +131,11 @@ TEST_F(EventSystemTest, ClickCallsReportMissingTargetsAndKeepGoing) {
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Ok", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "_onClick": [
           {"target": 51, "component": "UiProbe", "operation": "Hit"},
-          {"target": 50, "component": "UiProbe", "operation": "Missing"},
           {"target": 50, "component": "UiProbe", "operation": "Hit"}]}]}]}]})"));
     Get<Button>("Ok")->Click();
     EXPECT_EQ(UiProbe::calls, (std::vector<std::string>{"Hit"}));
     EXPECT_TRUE(Log::Contains("Empty has no UiProbe"));
-    EXPECT_TRUE(Log::Contains("Missing"));
+    // An operation that does not exist is refused when the scene loads (see the bad files test).
 }
 
 }  // namespace

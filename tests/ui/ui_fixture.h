@@ -46,6 +46,8 @@ protected:
                                   1'000'000);
         platform::TweenSystem::Clear();
         platform::UiSystem::Reset();
+        // Drawn as if a renderer were there: the tests read what it would be given.
+        platform::UiSystem::SetDrawing(platform::UiSystem::Drawing::Always);
         SetScreen(1080, 1920);
     }
     void TearDown() override {
@@ -53,6 +55,7 @@ protected:
         platform::InputSystem::Reset();
         platform::TweenSystem::Clear();
         platform::UiSystem::Reset();
+        platform::UiSystem::SetDrawing(platform::UiSystem::Drawing::WhenRendered);
         EngineTest::TearDown();
     }
 

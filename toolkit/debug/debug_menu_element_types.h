@@ -77,14 +77,15 @@ private:
 class DebugMenuParameterListElement : public DebugMenuElement {
 public:
     DebugMenuElementUIType UIType() const override { return DebugMenuElementUIType::Parameter; }
-    DebugMenuParameterListElement* Init(std::shared_ptr<DebugMenuElementWithParameter> associatedElement) {
-        _associatedElement = std::move(associatedElement);
+    DebugMenuParameterListElement* Init(const std::shared_ptr<DebugMenuElementWithParameter>& associatedElement) {
+        _associatedElement = associatedElement;
         return this;
     }
-    const std::shared_ptr<DebugMenuElementWithParameter>& AssociatedElement() const { return _associatedElement; }
+    std::shared_ptr<DebugMenuElementWithParameter> AssociatedElement() const { return _associatedElement.lock(); }
 
 private:
-    std::shared_ptr<DebugMenuElementWithParameter> _associatedElement;
+    // Weak: the associated element owns this list as its child.
+    std::weak_ptr<DebugMenuElementWithParameter> _associatedElement;
 };
 
 // One offered value of a parameter list; never part of the tree.

@@ -44,8 +44,9 @@ TEST(DebugMenuPicture, TheOpenedMenuShowsItsColumnsWithTheSelectedEntriesMarked)
                       dumpPath = (dir / "dump.json").string();
     std::ofstream(script) << R"([{"at": 0.1, "press": "OpenDebugMenu"}, {"at": 0.3, "press": "/Time"},
                                  {"at": 0.5, "press": "/Time/Set scale"}])";
+    // Leak checks stay in this process: the offscreen GL driver keeps a few blocks until exit.
     const std::string command = std::string("cd '") + QUELLIX_SOURCE_DIR +
-                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY +
+                                "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + QUELLIX_BINARY +
                                 "' run examples/toolkit/debug_menu.json --offscreen --frames 50 --input '" + script +
                                 "' --screenshot 49:'" + png + "' --dump '" + dumpPath + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

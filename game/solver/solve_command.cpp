@@ -1,0 +1,175 @@
+#include "game/solver/solve_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "game/solver/heat_map.h"
+#include "game/solver/level_rules.h"
+#include "game/solver/solve_run.h"
+#include "platform/app/app.h"
+#include "platform/scene/scene_manager.h"
+
+using platform::AppOptions;
+
+namespace {
+
+constexpr int kFirstLevelBuildIndex = 2;  // 0 boot, 1 game
+
+// The level's place in the game's order (for the rules that spare the first levels).
+int LevelIndexOf(const std::string& file) {
+    const int build = platform::SceneManager::BuildIndexOf(file);
+    return build >= kFirstLevelBuildIndex ? build - kFirstLevelBuildIndex : 1000;
+}
+
+std::string Percent(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%5.1f%%", share * 100.0);
+    return text;
+}
+
+void PrintTable(const std::vector<LevelReport>& reports) {
+    std::printf("%-36s %7s %8s %8s %8s %10s\n", "level", "wins", "moving", "regions", "later", "difficulty");
+    for (const LevelReport& r : reports) {
+        if (!r.error.empty()) {
+            std::printf("%-36s error: %s\n", r.file.c_str(), r.error.c_str());
+            continue;
+        }
+        char difficulty[16] = "-";
+        if (r.difficulty) std::snprintf(difficulty, sizeof difficulty, "%.2f", *r.difficulty);
+        std::printf("%-36s %7s %8s %8zu %8s %10s%s\n", r.file.c_str(), Percent(r.winShare).c_str(),
+                    Percent(r.movingWinShare).c_str(), r.regions.size(), Percent(r.winsHoldLater).c_str(), difficulty,
+                    // Attempts replay play exactly only from a still arrangement.
+                    r.setup.atRest ? "" : "  (still moving at the tap time)");
+    }
+}
+
+SolveRequest RequestFrom(const AppOptions& o) {
+    SolveRequest req;
+    req.files = o.files;
+    if (o.gridColumns > 0) req.columns = o.gridColumns, req.rows = o.gridRows;
+    if (o.tapTime >= 0) req.tapTime = o.tapTime;
+    req.jobs = o.jobs;
+    req.dt = o.dt;
+    req.width = o.width, req.height = o.height;
+    return req;
+}
+
+int RunSolve(const AppOptions& o) {
+    SolveRequest req = RequestFrom(o);
+    const std::string out = o.out.empty() ? "solve" : o.out;
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "quellix: --out %s: %s\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    req.pictureDir = out;
+    platform::SceneManager::LoadBuildList();
+    std::string error;
+    const std::optional<LevelRules> rules = LevelRules::Load(LevelRules::kPath, error);
+    if (!rules) {
+        std::fprintf(stderr, "quellix: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::vector<LevelReport> reports;
+    const SolveTotals totals = SolveLevels(req, reports);
+
+    nlohmann::json levels = nlohmann::json::array();
+    std::vector<platform::PixelImage> maps;
+    std::vector<bool> keeps;
+    int status = 0;
+    for (const LevelReport& r : reports) {
+        nlohmann::json j = ReportJson(r);
+        const std::vector<std::string> broken = BrokenRules(*rules, r, LevelIndexOf(r.file));
+        j["brokenRules"] = broken;
+        levels.push_back(std::move(j));
+        keeps.push_back(broken.empty());
+        if (!r.error.empty()) status = 1;
+        // The worker left the heat map's pixels beside its PNG for this page.
+        const std::string raw = out + "/" + std::filesystem::path(r.file).stem().string() + ".rgba";
+        platform::PixelImage map;
+        std::ifstream in(raw, std::ios::binary);
+        if (in) {
+            map.width = req.width, map.height = req.height;
+            map.rgba.resize(static_cast<size_t>(map.width) * map.height * 4);
+            if (!in.read(reinterpret_cast<char*>(map.rgba.data()), static_cast<std::streamsize>(map.rgba.size())))
+                map = {};
+        }
+        std::filesystem::remove(raw, ec);
+        maps.push_back(std::move(map));
+    }
+    const double perSecond = totals.wallSeconds > 0 ? totals.attempts / totals.wallSeconds : 0;
+    const double realTimes = totals.wallSeconds > 0 ? totals.simulatedSeconds / totals.wallSeconds : 0;
+    nlohmann::json report = {{"about", "Taps are screen fractions with (0, 0) bottom-left, as --input takes them; "
+                                       "tapTime is seconds after the level appears; a result is win, lose, or miss "
+                                       "(the level lost with nothing of it moved or touched); 'later' is the same tap "
+                                       "made at later.tapTime."},
+                             {"grid", {req.columns, req.rows}},
+                             {"tapTime", req.tapTime},
+                             {"laterTapTime", req.tapTime + req.laterDelta},
+                             {"jobs", req.jobs},
+                             {"attempts", totals.attempts},
+                             {"wallSeconds", totals.wallSeconds},
+                             {"attemptsPerSecond", perSecond},
+                             {"simulatedSecondsPerWallSecond", realTimes},
+                             {"levels", levels}};
+    std::ofstream file(out + "/report.json");
+    file << report.dump(1) << "\n";
+    if (!file) {
+        std::fprintf(stderr, "quellix: cannot write %s/report.json\n", out.c_str());
+        return 1;
+    }
+    if (!platform::Screenshot::WritePng(out + "/summary.png", SummaryPage(maps, reports, keeps, rules->maxMovingWinShare)))
+        status = 1;
+    PrintTable(reports);
+    std::printf("%lld attempts in %.1f s: %.0f attempts/s, %.0f simulated seconds per second; wrote %s/report.json\n",
+                totals.attempts, totals.wallSeconds, perSecond, realTimes, out.c_str());
+    return status;
+}
+
+int RunVerify(const AppOptions& o) {
+    std::string error;
+    const std::optional<LevelRules> rules = LevelRules::Load(LevelRules::kPath, error);
+    if (!rules) {
+        std::fprintf(stderr, "quellix: %s\n", error.c_str());
+        return 1;
+    }
+    if (!platform::SceneManager::LoadBuildList()) {
+        std::fprintf(stderr, "quellix: cannot read assets/build.json\n");
+        return 1;
+    }
+    SolveRequest req = RequestFrom(o);
+    if (o.gridColumns <= 0) req.columns = rules->columns, req.rows = rules->rows;
+    // The stillness rule needs the whole quiet time before the tap.
+    if (o.tapTime < 0) req.tapTime = std::max(rules->tapTime, rules->stillSeconds);
+    req.laterDelta = 0;
+    if (req.files.empty()) {
+        const auto& build = platform::SceneManager::BuildList();
+        for (size_t i = kFirstLevelBuildIndex; i < build.size(); ++i) req.files.push_back(build[i]);
+    }
+    std::vector<LevelReport> reports;
+    const SolveTotals totals = SolveLevels(req, reports);
+    int failed = 0;
+    for (const LevelReport& r : reports) {
+        const std::vector<std::string> broken = BrokenRules(*rules, r, LevelIndexOf(r.file));
+        if (broken.empty()) {
+            std::printf("%s: ok (%s of moving taps win, %zu winning regions)\n", r.file.c_str(),
+                        Percent(r.movingWinShare).c_str(), r.regions.size());
+            continue;
+        }
+        ++failed;
+        for (const std::string& rule : broken) std::printf("%s: FAILS %s\n", r.file.c_str(), rule.c_str());
+    }
+    std::printf("%lld attempts in %.1f s\n", totals.attempts, totals.wallSeconds);
+    std::printf("verify: %zu passed, %d failed\n", reports.size() - static_cast<size_t>(failed), failed);
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+void RegisterSolver() {
+    platform::App::AddCommand("solve", RunSolve);
+    platform::App::AddCommand("verify", RunVerify);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// `quellix solve` and `quellix verify`.
+void RegisterSolver();
