@@ -69,6 +69,7 @@ private:
     glm::vec3 _shapeScale{1.0f};
     bool _registered = false;
     size_t _registryIndex = 0;  // where PhysicsSystem lists it
+    size_t _bodySlot = 0;       // where _body lists it
 };
 
 }  // namespace platform

@@ -23,7 +23,9 @@ namespace {
 struct State {
     std::unique_ptr<PhysicsWorld> world;
     PhysicsSettings settings;
-    std::vector<Rigidbody*> bodies;   // registration order
+    // Registration order, with holes like the colliders'.
+    std::vector<Rigidbody*> bodies;
+    bool bodyHoles = false;
     // Registration order; an unregistered collider leaves a hole (null) that
     // is closed before the next walk, so releasing many stays linear.
     std::vector<Collider*> colliders;
@@ -179,16 +181,40 @@ void PhysicsSystem::CompactColliders() {
     s.colliderHoles = false;
 }
 
+void PhysicsSystem::CompactBodies() {
+    State& s = S();
+    if (!s.bodyHoles) return;
+    std::erase(s.bodies, nullptr);
+    for (size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->_registryIndex = i;
+    s.bodyHoles = false;
+}
+
+void PhysicsSystem::SetColliderBody(Collider& c, Rigidbody* body) {
+    if (c._body == body) return;
+    if (Rigidbody* old = c._body) {
+        Collider* last = old->_colliders.back();
+        old->_colliders[c._bodySlot] = last;
+        last->_bodySlot = c._bodySlot;
+        old->_colliders.pop_back();
+    }
+    c._body = body;
+    if (body) {
+        c._bodySlot = body->_colliders.size();
+        body->_colliders.push_back(&c);
+    }
+}
+
 void PhysicsSystem::Reset() {
     State& s = S();
     CompactColliders();
+    CompactBodies();
     for (Rigidbody* b : s.bodies) {
         b->_handle = {};
         b->_registered = false;
     }
     for (Collider* c : s.colliders) {
         c->_handle = {};
-        c->_body = nullptr;
+        SetColliderBody(*c, nullptr);
         c->_registered = false;
     }
     s.bodies.clear();
@@ -203,6 +229,7 @@ void PhysicsSystem::Reset() {
 void PhysicsSystem::Register(Rigidbody& body) {
     if (body._registered) return;
     body._registered = true;
+    body._registryIndex = S().bodies.size();
     S().bodies.push_back(&body);
 }
 
@@ -210,10 +237,10 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
     State& s = S();
     if (!body._registered) return;
     body._registered = false;
-    s.bodies.erase(std::find(s.bodies.begin(), s.bodies.end(), &body));
-    CompactColliders();
-    for (Collider* c : s.colliders)
-        if (c->_body == &body) c->_body = nullptr;  // they become static until the next sync finds a body
+    s.bodies[body._registryIndex] = nullptr;
+    s.bodyHoles = true;
+    // Its colliders become static until the next sync finds a body.
+    while (!body._colliders.empty()) SetColliderBody(*body._colliders.back(), nullptr);
     if (body._handle && s.world) s.world->DestroyBody(body._handle);
     body._handle = {};
 }
@@ -233,7 +260,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     s.colliderHoles = true;
     if (collider._handle && s.world) s.world->DestroyCollider(collider._handle);
     collider._handle = {};
-    collider._body = nullptr;
+    SetColliderBody(collider, nullptr);
 }
 
 Rigidbody* PhysicsSystem::BodyOwner(BodyId id) {
@@ -269,6 +296,7 @@ BodyId PhysicsSystem::EnsureBody(Rigidbody& body) {
 void PhysicsSystem::SyncTransforms() {
     State& s = S();
     CompactColliders();
+    CompactBodies();
     PhysicsWorld& w = World();
     for (Rigidbody* rb : s.bodies) {
         if (!rb->IsActiveAndEnabled()) continue;
@@ -320,7 +348,7 @@ void PhysicsSystem::SyncTransforms() {
                 w.SetColliderMaterial(c->_handle, m ? m->Desc() : PhysicsMaterialDesc{});
             if (!w.IsColliderEnabled(c->_handle)) w.SetColliderEnabled(c->_handle, true);
         }
-        c->_body = body;
+        SetColliderBody(*c, body);
         c->_pose = pose;
         c->_shape = shape;
         c->_layer = c->GetGameObject().Layer();
@@ -363,14 +391,14 @@ void PhysicsSystem::Step() {
     // Poses back to the transforms; versions are taken once all are written,
     // so a body under another moving body is not mistaken for a game-code move.
     for (Rigidbody* rb : s.bodies) {
-        if (!rb->_handle || rb->_isKinematic || !rb->IsActiveAndEnabled()) continue;
+        if (!rb || !rb->_handle || rb->_isKinematic || !rb->IsActiveAndEnabled()) continue;
         const Pose pose = w.BodyPose(rb->_handle);
         if (SamePose(pose, rb->_writtenPose) && rb->GetTransform().Version() == rb->_transformVersion) continue;
         rb->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
         rb->_writtenPose = pose;
     }
     for (Rigidbody* rb : s.bodies)
-        if (rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
+        if (rb && rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
 
     // Copies: handlers may add or remove colliders, which changes the world's lists.
     const std::vector<ContactEvent> contacts = w.ContactEvents();

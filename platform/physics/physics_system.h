@@ -53,6 +53,9 @@ public:
 
 private:
     static void CompactColliders();  // closes the holes released colliders left
+    static void CompactBodies();     // the same for bodies
+    // Sets the collider's body and keeps the body's list of its colliders.
+    static void SetColliderBody(Collider& collider, Rigidbody* body);
 };
 
 }  // namespace platform

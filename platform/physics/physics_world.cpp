@@ -110,7 +110,8 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::CreateBulletWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<IndexedPairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<SteppingWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config, this);
@@ -129,6 +130,7 @@ void PhysicsWorld::Impl::DestroyBulletWorld() {
     world.reset();
     solver.reset();
     broadphase.reset();
+    pairCache.reset();
     dispatcher.reset();
 }
 
@@ -162,7 +164,14 @@ void PhysicsWorld::Impl::Rebuild() {
     rebuildPending = false;
 }
 
+void PhysicsWorld::Impl::CompactOrder() {
+    std::erase(order, nullptr);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->orderSlot = i;
+    orderHoles = false;
+}
+
 void PhysicsWorld::Impl::Flush() {
+    if (orderHoles) CompactOrder();
     if (anyShapeDirty) {
         for (BodyRecord* b : order)
             if (b->alive && b->shapeDirty) RefreshBodyShape(*b);
@@ -183,15 +192,27 @@ void PhysicsWorld::Impl::RemoveObject(btCollisionObject* object, bool wakeOthers
 }
 
 // What rested on a removed or moved object must fall.
+// Only its own pairs' manifolds (and swept contacts of the last step) are read.
 void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* object) {
-    const int n = dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const auto wake = [object](const btPersistentManifold* m) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == object) other = m->getBody1();
         else if (m->getBody1() == object) other = m->getBody0();
         if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    };
+    btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(object)->getBroadphaseHandle();
+    if (const auto* partners = proxy ? pairCache->Partners(proxy) : nullptr) {
+        btManifoldArray manifolds;
+        for (btBroadphaseProxy* other : *partners) {
+            const btBroadphasePair* pair = pairCache->findPair(proxy, other);
+            if (!pair || !pair->m_algorithm) continue;
+            manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) wake(manifolds[i]);
+        }
     }
+    const auto& predictive = world->PredictiveManifolds();
+    for (int i = 0; i < predictive.size(); ++i) wake(predictive[i]);
 }
 
 // Pairs already found were accepted under the old filter or shape. A new
@@ -239,7 +260,7 @@ PhysicsWorld::~PhysicsWorld() { Clear(); }
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     _impl->gravity = gravity;
     _impl->world->setGravity(ToBt(gravity));
-    for (BodyRecord* b : _impl->order)
+    for (BodyRecord* b : _impl->Order())
         if (b->alive) _impl->ApplyMotion(*b);
 }
 
@@ -251,7 +272,7 @@ void PhysicsWorld::SetFixedDelta(float seconds) {
         return;
     }
     _impl->fixedDelta = seconds;
-    for (BodyRecord* b : _impl->order)
+    for (BodyRecord* b : _impl->Order())
         if (b->alive) _impl->ApplyMotion(*b);
 }
 
@@ -272,7 +293,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
     for (auto& c : _impl->colliders)
         if (c->alive) _impl->RefreshInfo(*c);
-    for (BodyRecord* bd : _impl->order)
+    for (BodyRecord* bd : _impl->Order())
         if (bd->alive) _impl->MarkBodyShapeDirty(*bd);
     _impl->rebuildPending = true;  // every pair may change; start from a fresh broadphase
 }
@@ -292,7 +313,7 @@ void PhysicsWorld::SetSleepSettings(const SleepSettings& settings) {
     }
     _impl->sleep = settings;
     gDeactivationTime = settings.time;  // Bullet keeps this one process-wide
-    for (BodyRecord* b : _impl->order)
+    for (BodyRecord* b : _impl->Order())
         if (b->alive) b->rb->setSleepingThresholds(settings.linear, settings.angular);
 }
 
@@ -309,7 +330,7 @@ void PhysicsWorld::Step() {
     w.CollectContacts();
     // Bullet sizes the broadphase boxes before it moves the bodies; refresh
     // them so queries between steps see bodies where they are.
-    for (BodyRecord* b : w.order) {
+    for (BodyRecord* b : w.Order()) {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
         if (!b->kinematic && b->rb->isActive()) w.world->updateSingleAabb(b->rb.get());
@@ -352,6 +373,7 @@ void PhysicsWorld::Clear() {
     w.liveBodies = 0;
     w.liveColliders = 0;
     w.order.clear();
+    w.orderHoles = false;
     w.touching.clear();
     w.contactEvents.clear();
     w.triggerEvents.clear();

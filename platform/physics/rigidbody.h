@@ -9,7 +9,11 @@
 #include "platform/core/component.h"
 #include "platform/physics/physics_types.h"
 
+#include <vector>
+
 namespace platform {
+
+class Collider;
 
 class PhysicsSystem;
 
@@ -74,6 +78,8 @@ private:
     uint64_t _transformVersion = 0;  // the transform's version the body last agreed with
     Pose _writtenPose;               // what the last step wrote to the transform
     bool _registered = false;
+    size_t _registryIndex = 0;            // where PhysicsSystem lists it
+    std::vector<Collider*> _colliders;    // those whose _body this is
 };
 
 }  // namespace platform

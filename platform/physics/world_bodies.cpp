@@ -244,6 +244,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     w.MarkBodyShapeDirty(b);
     w.rebuildPending = true;
     ++w.liveBodies;
+    b.orderSlot = w.order.size();
     w.order.push_back(&b);
     return b.Id();
 }
@@ -270,7 +271,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     b->generation = b->generation + 1 == 0 ? 1 : b->generation + 1;
     w.freeBodies.push_back(b->index);
     --w.liveBodies;
-    w.order.erase(std::find(w.order.begin(), w.order.end(), b));
+    w.order[b->orderSlot] = nullptr;
+    w.orderHoles = true;
 }
 
 bool PhysicsWorld::IsValid(BodyId id) const { return _impl->FindBody(id) != nullptr; }

@@ -192,10 +192,10 @@ void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled) {
     ColliderRecord* c = w.Collider(id, "SetColliderEnabled");
     if (!c || c->enabled == enabled) return;
     c->enabled = enabled;
-    if (c->body) {
-        if (enabled) w.MarkBodyShapeDirty(*c->body);
-        else w.RefreshBodyShape(*c->body);
-    }
+    // The body's shape is rebuilt before the next step or query (the
+    // collider's shape stays alive meanwhile): when a whole object goes, its
+    // body leaves the world next and its pairs are dropped once, not twice.
+    if (c->body) w.MarkBodyShapeDirty(*c->body);
     if (c->object) {
         if (enabled) w.rebuildPending = true;
         else w.RemoveObject(c->object.get(), true);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -64,6 +65,7 @@ struct BodyRecord {
     bool enabled = true;
     void* userData = nullptr;
 
+    size_t orderSlot = 0;  // where Impl::order lists it
     bool comFixed = false;
     glm::vec3 fixedCom{0.0f};
     // Where Bullet's body frame sits in ours: at the centre of mass, turned to
@@ -91,10 +93,28 @@ public:
                   PhysicsWorld::Impl* owner)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
     void performDiscreteCollisionDetection() override;
+    // Swept bodies' manifolds of the last step, which belong to no pair.
+    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
     bool collecting = false;
 
 private:
     PhysicsWorld::Impl* _owner;
+};
+
+// Bullet's hashed pair cache plus, for every proxy, the proxies it is paired
+// with: removing an object costs its own pairs, not all of them (world_pairs.cpp).
+class IndexedPairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    const std::vector<btBroadphaseProxy*>* Partners(btBroadphaseProxy* proxy) const;
+
+private:
+    void PlacesOf(btBroadphaseProxy* proxy, std::vector<int>& places);
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _partners;
+    std::vector<int> _places;  // scratch
 };
 
 // Decides which object pairs reach the narrow phase: layers, bodies, triggers.
@@ -154,6 +174,7 @@ struct PhysicsWorld::Impl {
     // Bullet pieces; Rebuild() replaces all but the configuration.
     btDefaultCollisionConfiguration config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<physics_detail::IndexedPairCache> pairCache;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<physics_detail::SteppingWorld> world;
@@ -162,7 +183,16 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<uint32_t> freeBodies;
-    std::vector<BodyRecord*> order;  // live bodies in creation order: every loop that talks to Bullet uses it
+    // Live bodies in creation order: every loop that talks to Bullet uses it.
+    // A destroyed body leaves a hole (null), closed by Order() or Flush(), so
+    // that destroying many at once stays linear.
+    std::vector<BodyRecord*> order;
+    bool orderHoles = false;
+    std::vector<BodyRecord*>& Order() {
+        if (orderHoles) CompactOrder();
+        return order;
+    }
+    void CompactOrder();
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<uint32_t> freeColliders;
     int liveBodies = 0;

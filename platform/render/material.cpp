@@ -137,7 +137,7 @@ std::shared_ptr<Material> Material::FromReference(const nlohmann::json& ref, std
         if (!material) error = std::string(where) + ": material '" + path + "' could not be loaded";
         return material;
     }
-    return FromJson(ref, where, error);
+    return Share(FromJson(ref, where, error));
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& path) {
@@ -159,6 +159,34 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     if (!json->contains("name")) material->SetName(path);
     material->_path = path;
     cache.emplace(path, material);
+    return material;
+}
+
+namespace {
+
+std::string ContentKey(const Material& m) {
+    nlohmann::json key = m.ToJson();
+    key["name"] = m.Name();
+    return key.dump();
+}
+
+}  // namespace
+
+std::shared_ptr<Material> Material::Share(std::shared_ptr<Material> material) {
+    if (!material) return material;
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<Material>> live;
+    const std::string key = ContentKey(*material);
+    const std::lock_guard lock(mutex);
+    if (auto it = live.find(key); it != live.end()) {
+        if (auto shared = it->second.lock(); shared && ContentKey(*shared) == key) return shared;
+    }
+    static size_t sinceSweep = 0;
+    if (++sinceSweep >= 256) {  // forget materials nobody holds any more
+        std::erase_if(live, [](const auto& e) { return e.second.expired(); });
+        sinceSweep = 0;
+    }
+    live[key] = material;
     return material;
 }
 

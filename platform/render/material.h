@@ -49,6 +49,10 @@ public:
     const std::string& Path() const { return _path; }  // the asset it was loaded from, or ""
     // A private copy with a new identity (edits to it leave the shared one alone).
     std::shared_ptr<Material> Clone() const;
+    // The live material with the same name, shader and properties, else this
+    // one, kept for the next: identical objects share one instance and draw
+    // together. One edited since is no longer handed out for its old content.
+    static std::shared_ptr<Material> Share(std::shared_ptr<Material> material);
 
 private:
     std::string _name;

@@ -76,3 +76,37 @@ TEST_F(RenderComponentsTest, ParticlePlayReachesChildSystemsUnlessTold) {
     parent->Clear();
     EXPECT_EQ(parent->ParticleCount() + child->ParticleCount(), 0);
 }
+
+TEST_F(RenderComponentsTest, IdenticalInlineMaterialsShareOneInstanceAndCopyOnWrite) {
+    const char* block = R"({"type": "MeshRenderer", "_material": {"shader": "Lit", "colors": {"_Color": "#F26B38"}}})";
+    const char* other = R"({"type": "MeshRenderer", "_material": {"shader": "Lit", "colors": {"_Color": "#3860F2"}}})";
+    std::string objects;
+    for (int i = 1; i <= 4; ++i)
+        objects += std::string(i > 1 ? "," : "") + R"({"id": )" + std::to_string(i) + R"(, "name": "B)" +
+                   std::to_string(i) + R"(", "components": [)" + (i == 4 ? other : block) + "]}";
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("blocks", R"({"objects": [)" + objects + "]}")));
+    std::vector<MeshRenderer*> r;
+    for (int i = 1; i <= 4; ++i)
+        for (MeshRenderer* m : MeshRenderer::All())
+            if (m->GetGameObject().Name() == "B" + std::to_string(i)) r.push_back(m);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0]->SharedMaterial(), r[1]->SharedMaterial());
+    EXPECT_EQ(r[0]->SharedMaterial(), r[2]->SharedMaterial());
+    EXPECT_NE(r[0]->SharedMaterial(), r[3]->SharedMaterial());
+
+    // One object's own change stays on that object.
+    const glm::vec4 orange = r[1]->SharedMaterial()->GetColor("_Color");
+    r[0]->GetMaterial()->SetColor("_Color", glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(r[0]->SharedMaterial()->GetColor("_Color"), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(r[1]->SharedMaterial()->GetColor("_Color"), orange);
+    EXPECT_EQ(r[2]->SharedMaterial()->GetColor("_Color"), orange);
+
+    // A shared instance edited in place is not handed out for its old content again.
+    r[1]->SharedMaterial()->SetColor("_Color", glm::vec4(1, 1, 1, 1));
+    std::string error;
+    auto fresh = Material::FromReference(nlohmann::json::parse(R"({"shader": "Lit", "colors": {"_Color": "#F26B38"}})"),
+                                         "inline material", error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_NE(fresh, r[1]->SharedMaterial());
+    EXPECT_EQ(fresh->GetColor("_Color"), orange);
+}
