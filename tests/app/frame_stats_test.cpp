@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/run_quellix.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,15 +15,7 @@
 
 namespace {
 
-std::string RunQuellix(const std::string& args) {
-    std::string command = std::string(QUELLIX_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    out += "\nexit " + std::to_string(WEXITSTATUS(pclose(pipe)));
-    return out;
-}
+using test::RunQuellix;
 
 TEST(FrameStatsTest, RunWritesARowPerFrameAndASummaryLine) {
     platform::testing::TempDir dir;

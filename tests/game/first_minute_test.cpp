@@ -12,16 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> OfKind(const test::GameEvents& events, const std::string& kind,
-                         const std::function<bool(const json&)>& also = nullptr) {
-    std::vector<json> out;
-    for (auto& e : events.all)
-        if (e.value("kind", "") == kind && (!also || also(e))) out.push_back(e);
-    return out;
-}
-std::vector<json> Sounds(const test::GameEvents& events, const std::string& clip) {
-    return OfKind(events, "sound", [&](const json& e) { return e.value("clip", "") == clip; });
-}
 bool Active(const json& dump, const std::string& path) {
     const json* o = test::DumpObject(dump, path);
     return o && o->value("activeInHierarchy", o->value("active", false));
@@ -42,12 +32,12 @@ TEST_F(FirstMinuteTest, TheStartPanelTakesTheFirstTapWithoutLaunchingAndTheGoalF
     const std::string script = R"([{"at": 4.0, "tap": [0.5, 0.478]}, {"at": 5.0, "tap": [0.5, 0.478]}])";
     const test::GameEvents events = session.PlayFrames(script, 60 * 6);
     std::vector<std::string> clicked;
-    for (auto& e : OfKind(events, "ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
+    for (auto& e : events.OfKind("ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
     EXPECT_EQ(clicked, (std::vector<std::string>{"Start Button"}));
-    const auto launches = Sounds(events, "launch");
+    const auto launches = events.Sounds("launch");
     ASSERT_EQ(launches.size(), 1u) << "the tap on the start panel launched nothing";
     EXPECT_GE(launches[0].value("t", 0.0), 5.0);
-    const auto goals = OfKind(events, "level_goal");
+    const auto goals = events.OfKind("level_goal");
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_GT(goals[0].value("t", 0.0), 4.0) << "no goal under the start panel";
     EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Start Panel"));
@@ -56,7 +46,7 @@ TEST_F(FirstMinuteTest, TheStartPanelTakesTheFirstTapWithoutLaunchingAndTheGoalF
 TEST_F(FirstMinuteTest, EachLevelStartsWithItsGoalOnceTheCoverHasGone) {
     test::GameSession session;
     const test::GameEvents events = session.PlayFrames(R"([{"at": 3.3, "tap": [0.5, 0.478]}])", 60 * 4);
-    const auto goals = OfKind(events, "level_goal");
+    const auto goals = events.OfKind("level_goal");
     ASSERT_EQ(goals.size(), 1u);
     EXPECT_GT(goals[0].value("mustFall", 0), 0);
     EXPECT_EQ(goals[0].value("term", ""), goals[0].value("mustStay", 0) > 0 ? "GOAL_FALL_KEEP" : "GOAL_FALL");
@@ -67,10 +57,10 @@ TEST_F(FirstMinuteTest, EachLevelStartsWithItsGoalOnceTheCoverHasGone) {
 TEST_F(FirstMinuteTest, SoundOffMutesEverySoundAndIsStoredAsSound) {
     const std::string script = R"([{"at": 3.3, "tap": [0.5, 0.478]}])";
     test::GameSession on;
-    EXPECT_FALSE(OfKind(on.PlayScript(script, 8.0), "sound").empty());
+    EXPECT_FALSE(on.PlayScript(script, 8.0).OfKind("sound").empty());
     test::GameSession off;
     ASSERT_TRUE(off.Save("SOUND", 0));
     const test::GameEvents events = off.PlayScript(script, 8.0);
-    EXPECT_TRUE(OfKind(events, "sound").empty());
-    EXPECT_FALSE(OfKind(events, "level_end").empty()) << "the level played on in silence";
+    EXPECT_TRUE(events.OfKind("sound").empty());
+    EXPECT_FALSE(events.OfKind("level_end").empty()) << "the level played on in silence";
 }

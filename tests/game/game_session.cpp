@@ -27,6 +27,18 @@ std::vector<int> GameEvents::SavedLevels() const {
     return out;
 }
 
+std::vector<nlohmann::json> GameEvents::OfKind(const std::string& kind,
+                                               const std::function<bool(const nlohmann::json&)>& also) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : all)
+        if (e.value("kind", "") == kind && (!also || also(e))) out.push_back(e);
+    return out;
+}
+
+std::vector<nlohmann::json> GameEvents::Sounds(const std::string& clip) const {
+    return OfKind("sound", [&](const nlohmann::json& e) { return e.value("clip", "") == clip; });
+}
+
 bool GameSession::Available() {
 #ifdef QUELLIX_BINARY
     return true;

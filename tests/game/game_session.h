@@ -4,6 +4,7 @@
 // input. Headless runs step a fixed 1/60 s frame, so a script gives the same
 // events every time. Simulated ads fail unless a test passes another --ads,
 // so no ad covers the game by default.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct GameEvents {
     std::vector<int> AnalyticsLevels(const std::string& name) const;
     // The "LEVEL" value of every store save, in order.
     std::vector<int> SavedLevels() const;
+    // Events of `kind` (and passing `also`, when given), in order.
+    std::vector<nlohmann::json> OfKind(const std::string& kind,
+                                       const std::function<bool(const nlohmann::json&)>& also = nullptr) const;
+    // The "sound" events of one clip.
+    std::vector<nlohmann::json> Sounds(const std::string& clip) const;
 };
 
 class GameSession {

@@ -28,25 +28,15 @@ std::string Script(std::initializer_list<std::string> entries) {
 std::string At(double t, const std::string& action) { return "{\"at\": " + std::to_string(t) + ", " + action + "}"; }
 std::string Press(double t, const std::string& name) { return At(t, "\"press\": \"" + name + "\""); }
 
-std::vector<json> OfKind(const test::GameEvents& events, const std::string& kind,
-                         const std::function<bool(const json&)>& also = nullptr) {
-    std::vector<json> out;
-    for (auto& e : events.all)
-        if (e.value("kind", "") == kind && (!also || also(e))) out.push_back(e);
-    return out;
-}
-std::vector<json> Sounds(const test::GameEvents& events, const std::string& clip) {
-    return OfKind(events, "sound", [&](const json& e) { return e.value("clip", "") == clip; });
-}
 std::vector<std::string> LoadedScenes(const test::GameEvents& events) {
     std::vector<std::string> out;
-    for (auto& e : OfKind(events, "scene_loaded"))
+    for (auto& e : events.OfKind("scene_loaded"))
         out.push_back(std::filesystem::path(e.value("path", "")).stem().string());
     return out;
 }
 std::vector<bool> LevelEnds(const test::GameEvents& events) {
     std::vector<bool> out;
-    for (auto& e : OfKind(events, "level_end")) out.push_back(e.value("win", false));
+    for (auto& e : events.OfKind("level_end")) out.push_back(e.value("win", false));
     return out;
 }
 // Neighbouring equal saves merged.
@@ -110,14 +100,14 @@ TEST_F(PlaythroughTest, TryAgainUnderTheOneMoreShotCoverIsRefusedAndTheLevelEnds
     const std::string script = Script({kLoseTap, Press(10.5, "Retry Button"), Press(15.62, "Try Again Button"),
                                        At(20.0, R"("tap": [0.5, 0.27])")});
     const test::GameEvents events = session.PlayFrames(script, 60 * 26, "--ads finished");
-    ASSERT_EQ(OfKind(events, "ad_result").size(), 1u);
-    EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "finished");
+    ASSERT_EQ(events.OfKind("ad_result").size(), 1u);
+    EXPECT_EQ(events.OfKind("ad_result")[0]["result"], "finished");
     EXPECT_EQ(events.AnalyticsLevels("WatchAdd"), (std::vector<int>{0}));
     EXPECT_TRUE(events.AnalyticsLevels("ReloadLevel").empty()) << "Try again came under the one-more-shot cover";
     EXPECT_EQ(LevelEnds(events), (std::vector<bool>{false, false})) << "the first loss, then the one more shot's";
     EXPECT_EQ(events.AnalyticsLevels("LevelLose"), (std::vector<int>{0, 0}));
     EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"})) << "nothing reloaded";
-    EXPECT_EQ(Sounds(events, "lose").size(), 2u);
+    EXPECT_EQ(events.Sounds("lose").size(), 2u);
 }
 
 // The debug panel's Previous at level 0 asks for level -1: refused before
@@ -129,7 +119,7 @@ TEST_F(PlaythroughTest, ALoadOutOfRangeLeavesTheLevelPlaying) {
     const test::GameEvents events = session.PlayScript(script, 12.0, "--debug");
     EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{0}));
     EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
-    EXPECT_EQ(Sounds(events, "transition").size(), 2u) << "only the first level's cover";
+    EXPECT_EQ(events.Sounds("transition").size(), 2u) << "only the first level's cover";
 }
 
 // A rewarded video that ends as skipped: five seconds of real time in which
@@ -140,11 +130,11 @@ TEST_F(PlaythroughTest, AVideoAdFreezesGameTimeAndHoldsTheSounds) {
         SCOPED_TRACE("during the video");
         test::GameSession session;
         const test::GameEvents events = session.PlayFrames(script, 60 * 10, "--ads skipped");
-        const auto pauses = OfKind(events, "game_pause");
+        const auto pauses = events.OfKind("game_pause");
         ASSERT_EQ(pauses.size(), 1u);
         EXPECT_EQ(pauses[0]["paused"], true);
         EXPECT_EQ(pauses[0]["reason"], "video_ad");
-        EXPECT_EQ(OfKind(events, "sounds_paused").size(), 1u);
+        EXPECT_EQ(events.OfKind("sounds_paused").size(), 1u);
         const json dump = session.Dump();
         const json* click = test::DumpComponent(dump, "Button Sound", "AudioSource");
         ASSERT_NE(click, nullptr);
@@ -155,12 +145,12 @@ TEST_F(PlaythroughTest, AVideoAdFreezesGameTimeAndHoldsTheSounds) {
         test::GameSession session;
         // 15 s of real time, 10 s of game time: the loss at 6.7 s leaves 6.7 s of the countdown.
         const test::GameEvents events = session.PlayFrames(script, 60 * 15, "--ads skipped");
-        const auto pauses = OfKind(events, "game_pause");
+        const auto pauses = events.OfKind("game_pause");
         ASSERT_EQ(pauses.size(), 2u);
         EXPECT_EQ(pauses[1]["paused"], false);
         EXPECT_DOUBLE_EQ(pauses[1].value("gameTime", -1.0), pauses[0].value("gameTime", -2.0)) << "game time stood";
         EXPECT_NEAR(pauses[1].value("t", 0.0) - pauses[0].value("t", 0.0), 5.0, 0.1);
-        EXPECT_EQ(OfKind(events, "sounds_paused").back()["paused"], false);
+        EXPECT_EQ(events.OfKind("sounds_paused").back()["paused"], false);
         const json dump = session.Dump();
         EXPECT_NEAR(Fields(dump, "Canvas/Column/Lose Group/Retry Offer/Retry Timer Back/Retry Timer", "Image").value("_fillAmount", -1.0),
                     0.67, 0.03);
@@ -171,8 +161,8 @@ TEST_F(PlaythroughTest, AVideoAdFreezesGameTimeAndHoldsTheSounds) {
 TEST_F(PlaythroughTest, LosingTheWindowOrGoingToTheBackgroundStopsTheGameForThatLong) {
     test::GameSession plain;
     const test::GameEvents baseline = plain.PlayScript(Script({kLoseTap}), 9.0);
-    ASSERT_EQ(OfKind(baseline, "level_end").size(), 1u);
-    const double lostAt = OfKind(baseline, "level_end")[0].value("t", 0.0);
+    ASSERT_EQ(baseline.OfKind("level_end").size(), 1u);
+    const double lostAt = baseline.OfKind("level_end")[0].value("t", 0.0);
     struct Case {
         const char *away, *back, *reason;
     } cases[] = {{"focus_lost", "focus_gained", "focus_lost"}, {"background", "foreground", "background"}};
@@ -182,13 +172,13 @@ TEST_F(PlaythroughTest, LosingTheWindowOrGoingToTheBackgroundStopsTheGameForThat
         const std::string script = Script({kLoseTap, At(4.5, std::string("\"app\": \"") + c.away + "\""),
                                            At(7.5, std::string("\"app\": \"") + c.back + "\"")});
         const test::GameEvents events = session.PlayScript(script, 9.0);
-        const auto pauses = OfKind(events, "game_pause");
+        const auto pauses = events.OfKind("game_pause");
         ASSERT_EQ(pauses.size(), 2u);
         EXPECT_EQ(pauses[0]["reason"], c.reason);
-        EXPECT_EQ(OfKind(events, "sounds_paused").size(), 2u);
-        EXPECT_EQ(OfKind(events, "app_focus").size(), 2u);
-        ASSERT_EQ(OfKind(events, "level_end").size(), 1u);
-        EXPECT_NEAR(OfKind(events, "level_end")[0].value("t", 0.0) - lostAt, 3.0, 0.05) << "three seconds away";
+        EXPECT_EQ(events.OfKind("sounds_paused").size(), 2u);
+        EXPECT_EQ(events.OfKind("app_focus").size(), 2u);
+        ASSERT_EQ(events.OfKind("level_end").size(), 1u);
+        EXPECT_NEAR(events.OfKind("level_end")[0].value("t", 0.0) - lostAt, 3.0, 0.05) << "three seconds away";
     }
 }
 
@@ -201,7 +191,7 @@ TEST_F(PlaythroughTest, ResetProgressAsksFirstThenEmptiesTheStoreAndStartsOverWi
                                        Press(5.5, "Reset No Button"), Press(6.0, "Reset Button"),
                                        Press(6.5, "Reset Yes Button")});
     const test::GameEvents events = session.PlayFrames(script, 60 * 10);
-    std::vector<json> saves = OfKind(events, "store_save");
+    std::vector<json> saves = events.OfKind("store_save");
     ASSERT_EQ(saves.size(), 3u) << "level 3 at start, the empty store, level 0";
     EXPECT_EQ(saves[0]["values"]["LEVEL"], 3);
     EXPECT_GE(saves[1].value("t", 0.0), 6.5) << "No changed nothing";
@@ -232,8 +222,8 @@ TEST_F(PlaythroughTest, AFailedRewardedVideoSaysSoForTwoSecondsInThePlayersLangu
         test::GameSession session;
         const test::GameEvents events =
             session.PlayFrames(Script({kLoseTap, Press(7.5, "Retry Button")}), c.frames, std::string("--lang ") + c.lang);
-        ASSERT_EQ(OfKind(events, "ad_result").size(), 1u);
-        EXPECT_EQ(OfKind(events, "ad_result")[0]["result"], "failed");
+        ASSERT_EQ(events.OfKind("ad_result").size(), 1u);
+        EXPECT_EQ(events.OfKind("ad_result")[0]["result"], "failed");
         const json dump = session.Dump();
         EXPECT_EQ(Active(dump, "Canvas/Column/No Video Message"), c.shown);
         if (c.shown) {
@@ -255,8 +245,8 @@ TEST_F(PlaythroughTest, DuringTheBootHandOverTheGameCameraAimsAndTheLevelShowsAs
     const test::GameEvents events = session.PlayFrames(Script({At(3.15, R"("tap": [0.5, 0.95])")}), 195);
     const json dump = session.Dump();
     ASSERT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
-    ASSERT_TRUE(OfKind(events, "scene_unloaded").empty()) << "the boot scene is still there";
-    ASSERT_EQ(Sounds(events, "launch").size(), 1u);
+    ASSERT_TRUE(events.OfKind("scene_unloaded").empty()) << "the boot scene is still there";
+    ASSERT_EQ(events.Sounds("launch").size(), 1u);
     EXPECT_EQ(Fields(dump, "Canvas", "CanvasGroup").value("_alpha", -1.0), 0.0) << "the boot screen hides nothing";
     const json during = ballVelocity(dump);
 
@@ -274,16 +264,16 @@ TEST_F(PlaythroughTest, TheSettingsPanelIsAboveTheEndScreensAndTakesEveryTouch) 
                                        At(5.0, R"("tap": [0.5, 0.478])"), Press(9.0, "Settings Button"),
                                        Press(9.5, "Next Button"), Press(10.5, "Next Button")});
     const test::GameEvents events = session.PlayFrames(script, 60 * 12);
-    const auto launches = Sounds(events, "launch");
+    const auto launches = events.Sounds("launch");
     ASSERT_EQ(launches.size(), 1u) << "the tap behind the open panel launched nothing";
     EXPECT_GE(launches[0].value("t", 0.0), 5.0);
     EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{0}));
-    const auto loaded = OfKind(events, "scene_loaded");
+    const auto loaded = events.OfKind("scene_loaded");
     ASSERT_EQ(loaded.size(), 4u);
     EXPECT_EQ(std::filesystem::path(loaded[3].value("path", "")).stem(), "level_02");
     EXPECT_GT(loaded[3].value("t", 0.0), 10.5) << "Next under the open panel did nothing";
     std::vector<std::string> clicked;
-    for (auto& e : OfKind(events, "ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
+    for (auto& e : events.OfKind("ui_click")) clicked.push_back(std::filesystem::path(e.value("object", "")).filename());
     EXPECT_EQ(clicked, (std::vector<std::string>{"Settings Button", "Settings Blocker", "Settings Button",
                                                  "Settings Blocker", "Next Button"}));
     EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Settings Panel")) << "a touch outside closes it";

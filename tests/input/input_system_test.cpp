@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/support/run_quellix.h"
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -45,15 +47,7 @@ protected:
     }
 };
 
-std::string RunQuellix(const std::string& args) {
-    std::string command = std::string(QUELLIX_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    out += "\nexit " + std::to_string(WEXITSTATUS(pclose(pipe)));
-    return out;
-}
+using test::RunQuellix;
 }  // namespace
 
 TEST_F(InputSystemTest, QueuedSdlEventsReachUpdateInTheirFrame) {
