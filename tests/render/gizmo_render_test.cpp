@@ -7,26 +7,17 @@
 #include "platform/render/gizmos.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/render_system.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/offscreen_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr int kSize = 200;
-
-class GizmoRenderTest : public test::EngineTest {
+class GizmoRenderTest : public test::OffscreenTest<200> {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ready = RenderSystem::Init({.width = kSize, .height = kSize, .offscreen = true}, error);
-        if (ready) RenderSystem::Pipeline().RemoveFeatures();
-    }
-    static void TearDownTestSuite() { RenderSystem::Shutdown(); }
     void SetUp() override {
-        EngineTest::SetUp();
-        RegisterRenderComponents();
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine";
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
         Gizmos::SetEnabled(true);
         ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("gizmos", R"({"objects": [
           {"name": "Camera", "transform": {"position": [0, 0, -6]},
@@ -57,7 +48,6 @@ protected:
             for (int dx = -2; dx <= 2; ++dx) best = std::max<int>(best, image.At(at.x + dx, at.y + dy)[channel]);
         return best;
     }
-    static inline bool ready = false;
 };
 
 }  // namespace

@@ -12,34 +12,19 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/command_list.h"
 #include "platform/render/render_system.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/offscreen_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr int kSize = 160;
-
-class OffscreenRenderTest : public test::EngineTest {
+class OffscreenRenderTest : public test::OffscreenTest<160> {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ready = RenderSystem::Init({.width = kSize, .height = kSize, .offscreen = true}, error);
-        // The game's own features (its sky) would paint over what these tests look for.
-        if (ready) RenderSystem::Pipeline().RemoveFeatures();
-    }
-    static void TearDownTestSuite() { RenderSystem::Shutdown(); }
-    void SetUp() override {
-        EngineTest::SetUp();
-        RegisterRenderComponents();
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine";
-    }
     static PixelImage Frame() {
         RenderSystem::RenderCameras();
         RenderSystem::FlushSprites();
         return Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
     }
-    static inline bool ready = false;
 };
 
 int Brightness(glm::u8vec4 c) { return c.r + c.g + c.b; }
