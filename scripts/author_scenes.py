@@ -4,13 +4,17 @@
 assets/scenes/boot.json and assets/scenes/game.json are written by this
 script: edit the layout here and run it again. The scenes are plain data; the
 script only saves us from numbering hundreds of ids by hand. Levels are
-authored directly as files under assets/scenes/levels/.
+authored directly as files under assets/scenes/levels/; the game plays every
+level_*.json there in name order, so adding a level is adding its file and
+running this script again.
 """
+import glob
 import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-LEVEL_COUNT = int(os.environ.get("QUELLIX_LEVEL_COUNT", "10"))
+LEVEL_NAMES = sorted(os.path.splitext(os.path.basename(p))[0]
+                     for p in glob.glob(os.path.join(ROOT, "assets", "scenes", "levels", "level_*.json")))
 
 # Palette (linear-ish sRGB values as authored).
 INK = [0.10, 0.12, 0.20, 1]
@@ -166,8 +170,8 @@ def game_scene():
         ids(k)
     # Interface ids are made as the tree is built; references below use the names.
     canvas = game_canvas()
-    levels = [{"_sceneField": {"_scenePath": "scenes/levels/level_%02d" % (i + 1)}, "_index": 2 + i}
-              for i in range(LEVEL_COUNT)]
+    levels = [{"_sceneField": {"_scenePath": "scenes/levels/" + name}, "_index": 2 + i}
+              for i, name in enumerate(LEVEL_NAMES)]
     lit = lambda color, smooth=0.3: {"shader": "Lit", "colors": {"_Color": color}, "floats": {"_Smoothness": smooth}}
     objects = [
         {"id": ids["camera"], "name": "Main Camera", "tag": "MainCamera",
@@ -570,5 +574,5 @@ if __name__ == "__main__":
     write("assets/scenes/boot.json", boot_scene())
     write("assets/scenes/game.json", game_scene())
     build = ["assets/scenes/boot.json", "assets/scenes/game.json"] + [
-        "assets/scenes/levels/level_%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
+        "assets/scenes/levels/%s.json" % name for name in LEVEL_NAMES]
     write("assets/build.json", {"scenes": build})
