@@ -6,8 +6,6 @@ namespace platform {
 
 struct ScreenInsets {
     int top = 0, bottom = 0, left = 0, right = 0;
-
-    bool IsZero() const { return top == 0 && bottom == 0 && left == 0 && right == 0; }
     bool operator==(const ScreenInsets&) const = default;
 };
 
