@@ -22,7 +22,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # What each block of ten teaches; the doc says it beside the table.
 BLOCKS = [
     (1, 10, "towers that must fall, blue blocks that must stay and block a careless shot, grey blocks either way"),
-    (11, 20, "bombs, then rows of bombs"),
+    (11, 20, "bombs, then chains of bombs (one blast sets off the next)"),
     (21, 30, "glass that breaks when the ball hits it, then glass with what came before"),
     (31, 40, "vortex pairs"),
     (41, 60, "mixes, the hardest last"),
