@@ -329,11 +329,16 @@ void PhysicsWorld::Step() {
     w.world->collecting = false;
     w.CollectContacts();
     // Bullet sizes the broadphase boxes before it moves the bodies; refresh
-    // them so queries between steps see bodies where they are.
+    // them so queries between steps see bodies where they are. A body asleep
+    // now was asleep when Bullet moved the others, so it stayed where it was.
+    w.movedBodies.clear();
     for (BodyRecord* b : w.Order()) {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
-        if (!b->kinematic && b->rb->isActive()) w.world->updateSingleAabb(b->rb.get());
+        if (!b->kinematic && b->rb->isActive()) {
+            w.world->updateSingleAabb(b->rb.get());
+            w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
+        }
     }
     ++w.stepCount;
 }
@@ -342,6 +347,7 @@ void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }
 
 const std::vector<ContactEvent>& PhysicsWorld::ContactEvents() const { return _impl->contactEvents; }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return _impl->triggerEvents; }
+const std::vector<PhysicsWorld::MovedBody>& PhysicsWorld::MovedBodies() const { return _impl->movedBodies; }
 uint64_t PhysicsWorld::StepCount() const { return _impl->stepCount; }
 int PhysicsWorld::BodyCount() const { return _impl->liveBodies; }
 int PhysicsWorld::ColliderCount() const { return _impl->liveColliders; }
@@ -377,6 +383,7 @@ void PhysicsWorld::Clear() {
     w.touching.clear();
     w.contactEvents.clear();
     w.triggerEvents.clear();
+    w.movedBodies.clear();
     w.nextKey = 1;
     w.anyShapeDirty = false;
     w.CreateBulletWorld();

@@ -22,6 +22,7 @@ Rigidbody::~Rigidbody() { PhysicsSystem::Unregister(*this); }
 BodyId Rigidbody::Handle() const { return PhysicsSystem::EnsureBody(const_cast<Rigidbody&>(*this)); }
 
 void Rigidbody::OnEnable() {
+    PhysicsSystem::BodiesChanged();
     PhysicsWorld& w = PhysicsSystem::World();
     const BodyId id = Handle();
     if (!w.IsBodyEnabled(id)) {
@@ -33,6 +34,7 @@ void Rigidbody::OnEnable() {
 
 // Out of the simulation; velocities stay readable (and settable).
 void Rigidbody::OnDisable() {
+    PhysicsSystem::BodiesChanged();
     if (_handle) PhysicsSystem::World().SetBodyEnabled(_handle, false);
 }
 

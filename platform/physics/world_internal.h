@@ -209,6 +209,7 @@ struct PhysicsWorld::Impl {
     uint64_t stepCount = 0;
 
     std::vector<ContactEvent> contactEvents;
+    std::vector<PhysicsWorld::MovedBody> movedBodies;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
     std::vector<physics_detail::PairSample> samples; // scratch
