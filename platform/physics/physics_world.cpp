@@ -83,6 +83,51 @@ void SteppingWorld::performDiscreteCollisionDetection() {
     if (collecting) _owner->RecordPreSolveVelocities();
 }
 
+namespace {
+
+BodyRecord* RecordOf(const btRigidBody* body) {
+    auto* info = static_cast<const ObjectInfo*>(body->getUserPointer());
+    return info ? info->body : nullptr;
+}
+
+}  // namespace
+
+void SteppingWorld::NoteAdded(btRigidBody* body, int before) {
+    if (m_nonStaticRigidBodies.size() == before) return;
+    if (BodyRecord* b = RecordOf(body); b && b->rb.get() == body) b->bulletSlot = before;
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteAdded(body, before);
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteAdded(body, before);
+}
+
+// What btDiscreteDynamicsWorld::removeRigidBody does, without the search.
+void SteppingWorld::removeRigidBody(btRigidBody* body) {
+    BodyRecord* b = RecordOf(body);
+    int slot = b && b->rb.get() == body ? b->bulletSlot : -1;
+    if (slot < 0 || slot >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[slot] != body)
+        slot = m_nonStaticRigidBodies.findLinearSearch2(body);
+    if (slot >= 0) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        m_nonStaticRigidBodies.swap(slot, last);
+        m_nonStaticRigidBodies.pop_back();
+        if (slot < last)
+            if (BodyRecord* moved = RecordOf(m_nonStaticRigidBodies[slot]);
+                moved && moved->rb.get() == m_nonStaticRigidBodies[slot])
+                moved->bulletSlot = slot;
+    }
+    if (b && b->rb.get() == body) b->bulletSlot = -1;
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 // ---------------------------------------------------------------- pose helpers
 
 Pose physics_detail::Compose(const Pose& a, const Pose& b) {
@@ -204,6 +249,8 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* object) {
     if (const auto* partners = proxy ? pairCache->Partners(proxy) : nullptr) {
         btManifoldArray manifolds;
         for (btBroadphaseProxy* other : *partners) {
+            // A pair's manifolds are between the two objects: nothing to wake on a still one.
+            if (static_cast<const btCollisionObject*>(other->m_clientObject)->isStaticOrKinematicObject()) continue;
             const btBroadphasePair* pair = pairCache->findPair(proxy, other);
             if (!pair || !pair->m_algorithm) continue;
             manifolds.resize(0);

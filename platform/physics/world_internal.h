@@ -24,6 +24,8 @@ struct ObjectInfo {
     uint32_t mask = 0;            // layers those colliders collide with
     bool trigger = false;
     uint64_t key = 0;             // creation order, the tie-breaker everywhere
+    // The proxies its broadphase proxy is paired with (kept by IndexedPairCache).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct ColliderRecord {
@@ -44,6 +46,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shapeObject;
     glm::vec3 shapeOffset{0.0f};  // hulls are centred on their points; this puts them back
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
+    bool objectPending = false;   // static and disabled: the object is made when it is enabled
     ObjectInfo info;
 
     ColliderId Id() const { return {index, generation}; }
@@ -71,10 +74,16 @@ struct BodyRecord {
     // Where Bullet's body frame sits in ours: at the centre of mass, turned to
     // the shape when the body has a single collider.
     Pose frame;
+    // ToBt(frame).inverse(), worked out again only when the frame changes.
+    mutable Pose inverseOf;
+    mutable btTransform frameInverse = btTransform::getIdentity();
+    mutable bool inverseReady = false;
+    const btTransform& FrameInverse() const;
     glm::vec3 inertia{1.0f};
     bool shapeDirty = true;
     bool hasTriggers = false;
     glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
+    int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -93,16 +102,24 @@ public:
                   PhysicsWorld::Impl* owner)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
     void performDiscreteCollisionDetection() override;
+    // Bullet finds a body in its list of non-static bodies by a linear search,
+    // which makes unloading many bodies quadratic; these keep each body's place
+    // (on its record) and remove it the same way, swapping the last one in.
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
     // Swept bodies' manifolds of the last step, which belong to no pair.
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
     bool collecting = false;
 
 private:
+    void NoteAdded(btRigidBody* body, int before);
     PhysicsWorld::Impl* _owner;
 };
 
 // Bullet's hashed pair cache plus, for every proxy, the proxies it is paired
-// with: removing an object costs its own pairs, not all of them (world_pairs.cpp).
+// with (on the object's ObjectInfo): removing an object costs its own pairs,
+// not all of them (world_pairs.cpp).
 class IndexedPairCache : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
@@ -112,9 +129,16 @@ public:
     const std::vector<btBroadphaseProxy*>* Partners(btBroadphaseProxy* proxy) const;
 
 private:
+    std::vector<btBroadphaseProxy*>& ListOf(btBroadphaseProxy* proxy);
     void PlacesOf(btBroadphaseProxy* proxy, std::vector<int>& places);
-    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _partners;
+    // Objects that carry no ObjectInfo (none of ours) keep their lists here.
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _others;
     std::vector<int> _places;  // scratch
+    // Bullet cleans a proxy's pairs and then removes them; the places found
+    // for the first still hold for the second when no pair came or went.
+    const btBroadphaseProxy* _placesOf = nullptr;
+    uint64_t _placesAt = 0;
+    uint64_t _changes = 0;     // pairs added or removed so far
 };
 
 // Decides which object pairs reach the narrow phase: layers, bodies, triggers.
