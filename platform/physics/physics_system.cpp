@@ -217,10 +217,12 @@ void PhysicsSystem::Reset() {
     CompactBodies();
     for (Rigidbody* b : s.bodies) {
         b->_handle = {};
+        b->_inWorld = false;
         b->_registered = false;
     }
     for (Collider* c : s.colliders) {
         c->_handle = {};
+        c->_inWorld = false;
         SetColliderBody(*c, nullptr);
         c->_registered = false;
     }
@@ -254,6 +256,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
     while (!body._colliders.empty()) SetColliderBody(*body._colliders.back(), nullptr);
     if (body._handle && s.world) s.world->DestroyBody(body._handle);
     body._handle = {};
+    body._inWorld = false;
 }
 
 void PhysicsSystem::Register(Collider& collider) {
@@ -271,6 +274,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     s.colliderHoles = true;
     if (collider._handle && s.world) s.world->DestroyCollider(collider._handle);
     collider._handle = {};
+    collider._inWorld = false;
     SetColliderBody(collider, nullptr);
 }
 
@@ -297,7 +301,8 @@ BodyId PhysicsSystem::EnsureBody(Rigidbody& body) {
     d.kinematic = body._isKinematic;
     body._handle = w.CreateBody(d);
     w.SetBodyUserData(body._handle, &body);
-    w.SetBodyEnabled(body._handle, body.IsActiveAndEnabled());
+    body._inWorld = body.IsActiveAndEnabled();
+    w.SetBodyEnabled(body._handle, body._inWorld);
     body._transformVersion = body.GetTransform().Version();
     return body._handle;
 }
@@ -313,9 +318,10 @@ void PhysicsSystem::SyncTransforms() {
         if (!rb->IsActiveAndEnabled()) continue;
         const BodyId id = EnsureBody(*rb);
         const Transform& t = rb->GetTransform();
-        if (!w.IsBodyEnabled(id)) {
+        if (!rb->_inWorld) {
             w.SetBodyEnabled(id, true);
             w.SetBodyPose(id, TransformPose(t));
+            rb->_inWorld = true;
         } else if (t.Version() != rb->_transformVersion) {
             // Game code moved it: kinematic bodies travel there, others jump.
             const Pose target = TransformPose(t);
@@ -333,8 +339,7 @@ void PhysicsSystem::SyncTransforms() {
         if (c->_handle && c->_bodyEpoch == s.bodyEpoch && c->GetTransform().Version() == c->_transformVersion &&
             c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() && c->_centerSeen == c->Center() &&
             c->_materialSeen == c->SharedMaterial().get() &&
-            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) &&
-            w.IsColliderEnabled(c->_handle)) {
+            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) && c->_inWorld) {
             const ShapeDesc shape = c->Shape(c->_shapeScale);
             if (!SameShape(shape, c->_shape)) {
                 w.SetColliderShape(c->_handle, shape);
@@ -362,6 +367,7 @@ void PhysicsSystem::SyncTransforms() {
                 w.SetColliderMaterial(c->_handle, m ? m->Desc() : PhysicsMaterialDesc{});
             if (!w.IsColliderEnabled(c->_handle)) w.SetColliderEnabled(c->_handle, true);
         }
+        c->_inWorld = true;
         SetColliderBody(*c, body);
         c->_pose = pose;
         c->_shape = shape;
@@ -399,6 +405,8 @@ bool PhysicsSystem::RestoreSnapshot(const PhysicsWorld::Snapshot& snapshot) {
     PhysicsWorld& w = World();
     SyncTransforms();
     if (!w.RestoreSnapshot(snapshot)) return false;
+    for (Rigidbody* rb : s.bodies)
+        if (rb && rb->_handle) rb->_inWorld = w.IsBodyEnabled(rb->_handle);  // the snapshot says
     for (Rigidbody* rb : s.bodies) {
         if (!rb->_handle) continue;
         if (!rb->_isKinematic && rb->IsActiveAndEnabled()) {
@@ -422,17 +430,22 @@ void PhysicsSystem::Step() {
     // any body a moving body above it carried off its own pose. Versions are
     // taken once all are written, so a body under another moving body is not
     // mistaken for a game-code move.
+    // (A body in the list is in the simulation, so its component is active and enabled.)
+    bool carriedOthers = false;  // a written body has children, which may hold bodies
     for (const PhysicsWorld::MovedBody& m : w.MovedBodies()) {
         auto* rb = static_cast<Rigidbody*>(m.userData);
-        if (!rb || rb->_isKinematic || !rb->IsActiveAndEnabled()) continue;
+        if (!rb || rb->_isKinematic) continue;
         if (SamePose(m.pose, rb->_writtenPose) && rb->GetTransform().Version() == rb->_transformVersion) continue;
         WritePose(*rb, m.pose);
+        carriedOthers = carriedOthers || rb->GetTransform().ChildCount() > 0;
     }
-    for (Rigidbody* rb : s.bodies) {
-        if (!rb || !rb->_handle) continue;
-        if (!rb->_isKinematic && rb->IsActiveAndEnabled() && rb->GetTransform().Version() != rb->_transformVersion)
-            WritePose(*rb, w.BodyPose(rb->_handle));
-        rb->_transformVersion = rb->GetTransform().Version();
+    if (carriedOthers) {
+        for (Rigidbody* rb : s.bodies) {
+            if (!rb || !rb->_handle) continue;
+            if (!rb->_isKinematic && rb->IsActiveAndEnabled() && rb->GetTransform().Version() != rb->_transformVersion)
+                WritePose(*rb, w.BodyPose(rb->_handle));
+            rb->_transformVersion = rb->GetTransform().Version();
+        }
     }
 
     // Copies: handlers may add or remove colliders, which changes the world's lists.

@@ -29,6 +29,7 @@ void Rigidbody::OnEnable() {
         w.SetBodyEnabled(id, true);
         w.SetBodyPose(id, {GetTransform().Position(), GetTransform().Rotation()});
     }
+    _inWorld = true;
     _transformVersion = GetTransform().Version();
 }
 
@@ -36,6 +37,7 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
     PhysicsSystem::BodiesChanged();
     if (_handle) PhysicsSystem::World().SetBodyEnabled(_handle, false);
+    _inWorld = false;
 }
 
 glm::vec3 Rigidbody::Velocity() const { return PhysicsSystem::World().Velocity(Handle()); }
