@@ -6,9 +6,10 @@
 //               delivery);
 //   world:      the same pile straight on platform::PhysicsWorld;
 //   bullet:     a Bullet world built by hand with the same settings.
-// Each measurement runs all three back to back, the order rotating from one
-// to the next, so machine noise hits them alike. Reported: CPU microseconds
-// per step of each, and components_x / world_x, their time over bare Bullet's.
+// The three piles are stepped in turns of 25 steps, the order rotating from
+// one turn to the next, so machine noise hits them alike. Reported: CPU
+// microseconds per step of each, and components_x / world_x, their time over
+// bare Bullet's.
 // Goal: components_x at most 1.05.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kBoxes = 500;
 constexpr int kSteps = 250;
+constexpr int kTurn = 25;  // steps in a row of one pile
 constexpr float kDelta = static_cast<float>(platform::Time::kFixedDelta);
 constexpr double kGoal = 1.05;
 
@@ -115,11 +117,6 @@ struct WorldPile {
     std::vector<platform::BodyId> boxes;
     WorldPile() {
         const platform::PhysicsMaterialDesc material;  // the default: friction 0.6, no bounce
-        platform::ColliderDesc floor;
-        floor.pose.position = {0, -0.5f, 0};
-        floor.shape = platform::ShapeDesc::Box({60, 1, 60});
-        floor.material = material;
-        world.CreateCollider(floor);
         for (const Placement& p : Pile()) {
             platform::BodyDesc d;
             d.pose = {p.position, p.rotation};
@@ -131,6 +128,12 @@ struct WorldPile {
             c.material = material;
             world.CreateCollider(c);
         }
+        // Last, as the components' floor: its collider joins at the first sync, after the bodies.
+        platform::ColliderDesc floor;
+        floor.pose.position = {0, -0.5f, 0};
+        floor.shape = platform::ShapeDesc::Box({60, 1, 60});
+        floor.material = material;
+        world.CreateCollider(floor);
         world.ApplyPendingChanges();
     }
     void Step() { world.Step(); }
@@ -144,9 +147,10 @@ struct WorldPile {
 
 // ---------------------------------------------------------------- Bullet by hand
 
-// The engine's settings, spelled out: friction 0.6 as the product of two
-// sides of sqrt(0.6) (what the engine does for its default material),
-// angular drag 0.05 converted as the engine does, the same sleep thresholds.
+// The engine's settings, spelled out: the floor a static collision object,
+// friction 0.6 as the product of two sides of sqrt(0.6) (what the engine does
+// for its default material), angular drag 0.05 converted as the engine does,
+// the same sleep thresholds and swept-collision threshold.
 struct BulletPile {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -155,17 +159,13 @@ struct BulletPile {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(30, 0.5f, 30)};
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject floor;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     BulletPile() {
         world.setGravity(btVector3(0, -9.81f, 0));
         const float friction = 0.7745967f;
         const float angularDamping = static_cast<float>(1.0 - std::pow(1.0 / (1.0 + 0.05 * double(kDelta)), 1.0 / kDelta));
-        btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
-        floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
-        floorInfo.m_friction = friction;
-        bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
-        world.addRigidBody(bodies.back().get());
         btVector3 inertia;
         boxShape.calculateLocalInertia(1.0f, inertia);
         for (const Placement& p : Pile()) {
@@ -178,11 +178,22 @@ struct BulletPile {
             info.m_linearSleepingThreshold = 0.05f;
             info.m_angularSleepingThreshold = 0.05f;
             bodies.push_back(std::make_unique<btRigidBody>(info));
+            bodies.back()->setCcdMotionThreshold(0.5f);  // half the box, swept as a sphere of 0.8 of that
+            bodies.back()->setCcdSweptSphereRadius(0.4f);
             world.addRigidBody(bodies.back().get());
         }
+        // Last, as in the engine's piles.
+        floor.setCollisionShape(&floorShape);
+        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        floor.setInterpolationWorldTransform(floor.getWorldTransform());
+        floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        floor.setFriction(friction);
+        floor.setRestitution(0.0f);
+        world.addCollisionObject(&floor);
     }
     ~BulletPile() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&floor);
     }
     void Step() { world.stepSimulation(kDelta, 0, kDelta); }
     int Sleeping() const {
@@ -217,20 +228,42 @@ void RunOne(Tally& tally) {
     tally.asleep = pile->Sleeping();
 }
 
+template <class P>
+void TimedSteps(P& pile, Tally& tally) {
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < kTurn; ++i) pile.Step();
+    tally.seconds += ThreadSeconds() - t0;
+}
+
 void BM_PhysicsPile(benchmark::State& state) {
     // The engine's world sets Bullet's (process-wide) sleep delay; make sure all runs share it.
     { platform::PhysicsWorld settings; }
     Tally components, world, bullet;
-    int round = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            switch ((round + k) % 3) {
-                case 0: RunOne<ComponentPile>(components); break;
-                case 1: RunOne<WorldPile>(world); break;
-                case 2: RunOne<BulletPile>(bullet); break;
+        state.PauseTiming();
+        auto c = std::make_unique<ComponentPile>();
+        auto w = std::make_unique<WorldPile>();
+        auto b = std::make_unique<BulletPile>();
+        state.ResumeTiming();
+        // In turns of kTurn steps, the order turning each time, so that a busy
+        // moment of the machine falls on all three alike.
+        for (int turn = 0; turn < kSteps / kTurn; ++turn) {
+            for (int k = 0; k < 3; ++k) {
+                switch ((turn + k) % 3) {
+                    case 0: TimedSteps(*c, components); break;
+                    case 1: TimedSteps(*w, world); break;
+                    case 2: TimedSteps(*b, bullet); break;
+                }
             }
         }
-        ++round;
+        state.PauseTiming();
+        components.asleep = c->Sleeping();
+        world.asleep = w->Sleeping();
+        bullet.asleep = b->Sleeping();
+        c.reset();
+        w.reset();
+        b.reset();
+        state.ResumeTiming();
     }
     const double steps = double(state.iterations()) * kSteps;
     state.counters["components_us"] = components.seconds / steps * 1e6;

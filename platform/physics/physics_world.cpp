@@ -375,19 +375,20 @@ void PhysicsWorld::Step() {
     w.world->stepSimulation(w.fixedDelta, 0, w.fixedDelta);  // exactly one step of fixedDelta
     w.world->collecting = false;
     w.CollectContacts();
-    // Bullet sizes the broadphase boxes before it moves the bodies; refresh
-    // them so queries between steps see bodies where they are. A body asleep
-    // now was asleep when Bullet moved the others, so it stayed where it was.
+    // The bodies that moved. A body asleep now was asleep when Bullet moved
+    // the others, so it stayed where it was. Their broadphase boxes are
+    // Bullet's from before the move: they are sized once per step, by Bullet,
+    // and queries until the next step test these bodies directly.
+    ++w.stepCount;
     w.movedBodies.clear();
     for (BodyRecord* b : w.Order()) {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
         if (!b->kinematic && b->rb->isActive()) {
-            w.world->updateSingleAabb(b->rb.get());
+            b->movedInStep = w.stepCount;
             w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
         }
     }
-    ++w.stepCount;
 }
 
 void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }
