@@ -158,6 +158,7 @@ struct PairSample {
     const btPersistentManifold* manifold = nullptr;
     bool touching = false;          // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
+    bool checked = false;           // touching is known; else the manifold's points are read when needed
 };
 
 struct PairKey {
