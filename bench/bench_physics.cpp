@@ -119,7 +119,7 @@ struct WorldPile {
         const platform::PhysicsMaterialDesc material;  // the default: friction 0.6, no bounce
         for (const Placement& p : Pile()) {
             platform::BodyDesc d;
-            d.pose = {p.position, p.rotation};
+            d.pose = {p.position, glm::normalize(p.rotation)};  // as a transform keeps it
             platform::BodyId b = world.CreateBody(d);
             boxes.push_back(b);
             platform::ColliderDesc c;
