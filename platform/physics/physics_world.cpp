@@ -376,15 +376,16 @@ void PhysicsWorld::Step() {
     w.world->collecting = false;
     w.CollectContacts();
     // The bodies that moved. A body asleep now was asleep when Bullet moved
-    // the others, so it stayed where it was. Their broadphase boxes are
-    // Bullet's from before the move: they are sized once per step, by Bullet,
-    // and queries until the next step test these bodies directly.
+    // the others, so it stayed where it was.
     ++w.stepCount;
     w.movedBodies.clear();
     for (BodyRecord* b : w.Order()) {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
         if (!b->kinematic && b->rb->isActive()) {
+            // Bullet sized the box before the move. Sizing it again costs 1-2 %
+            // but keeps every pose, and so every level's recorded taps, as they were.
+            w.world->updateSingleAabb(b->rb.get());
             b->movedInStep = w.stepCount;
             w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
         }
