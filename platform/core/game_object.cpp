@@ -48,6 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_phases = phases;
+    if (!raw->_class) raw->_class = &ComponentClass::For(*raw);
     _components.push_back(std::move(c));
     ForgetCachedComponents();
     if (_live && _activeInHierarchy) World::Activate(*raw);

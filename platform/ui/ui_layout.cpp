@@ -147,8 +147,9 @@ void FitSelf(RectTransform& rt, const ContentSizeFitter& fit, const UiRect& pare
 
 float GroupOpacity(const GameObject& go, float parent) {
     float opacity = parent;
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
+    for (auto& c : go.Components()) {
+        const CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+        if (!g || c->IsDestroying() || !g->Enabled()) continue;
         opacity = g->IgnoreParentGroups() ? g->Alpha() : opacity * g->Alpha();
     }
     return opacity;
@@ -228,8 +229,9 @@ float UiLayout::Preferred(GameObject& go, int axis, float width, float scale) {
     if (le && le->PreferredSize(axis) >= 0) return le->PreferredSize(axis);
     float best = -1.0f;
     if (const LayoutGroup* g = Enabled<LayoutGroup>(go)) best = GroupSize(*g, go, axis, width, scale);
-    for (Graphic* graphic : go.GetComponents<Graphic>()) {
-        if (!graphic->Enabled()) continue;
+    for (auto& c : go.Components()) {
+        Graphic* graphic = ComponentCast<Graphic>(c.get());
+        if (!graphic || c->IsDestroying() || !graphic->Enabled()) continue;
         glm::vec2 p = graphic->PreferredSize(scale, axis == 1 ? width : 0.0f);
         best = std::max(best, p[axis]);
     }

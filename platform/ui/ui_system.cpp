@@ -48,8 +48,9 @@ DrawList Draw(const UiFrame& frame) {
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         closeBefore(i);
         const UiElement& e = frame.elements[i];
-        for (Graphic* g : e.object->GetComponents<Graphic>()) {
-            if (g->Enabled()) g->BuildMesh(e.ctx, list);
+        for (auto& c : e.object->Components()) {
+            Graphic* g = ComponentCast<Graphic>(c.get());
+            if (g && !c->IsDestroying() && g->Enabled()) g->BuildMesh(e.ctx, list);
         }
         if (const InputField* f = e.object->GetComponent<InputField>(); f && f->IsFocused()) {
             open.push_back({f, e.subtreeEnd, e.ctx.canvasScale});
@@ -99,7 +100,7 @@ bool UiSystem::IsDrawing() {
 }
 
 void UiSystem::Render() {
-    if (UiLayout::RootCanvases().empty() || !IsDrawing()) {
+    if (!IsDrawing() || Canvas::AllEnabled().empty()) {
         S().lastQuads = 0;
         return;
     }
