@@ -199,6 +199,12 @@ struct Walker {
 
 std::vector<Canvas*> UiLayout::RootCanvases() {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void UiLayout::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Canvas::AllEnabled()) {
         if (!c->IsActiveAndEnabled() || c->IsDestroying() || c->GetGameObject().IsDestroying()) continue;
         bool nested = false;
@@ -210,18 +216,24 @@ std::vector<Canvas*> UiLayout::RootCanvases() {
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return roots;
 }
 
 UiFrame UiLayout::Run(glm::vec2 screen) {
     UiFrame frame;
+    Run(screen, frame);
+    return frame;
+}
+
+void UiLayout::Run(glm::vec2 screen, UiFrame& frame) {
+    static std::vector<Canvas*> roots;  // the frame's own list, kept
     frame.screen = screen;
-    for (Canvas* canvas : RootCanvases()) {
+    frame.elements.clear();
+    RootCanvases(roots);
+    for (Canvas* canvas : roots) {
         float scale = canvas->ScaleFactor(screen);
         Walker w{frame, canvas, scale};
         w.Visit(canvas->GetGameObject(), canvas->RootRect(screen), UiMapping{{scale, scale}, {0, 0}}, 1.0f, true);
     }
-    return frame;
 }
 
 float UiLayout::Preferred(GameObject& go, int axis, float width, float scale) {

@@ -15,10 +15,21 @@ namespace platform {
 
 namespace {
 
+// A focused field's caret goes over its children: open until its subtree ends.
+struct Open {
+    const InputField* field;
+    size_t end;
+    float scale;
+};
+
 struct State {
     glm::vec2 screenOverride{0.0f};
     std::unique_ptr<UiBatchSubmitter> submitter;
     size_t lastQuads = 0;
+    // Render's buffers, kept from frame to frame so a steady frame allocates nothing.
+    UiFrame frame;
+    DrawList list;
+    std::vector<Open> open;
 };
 
 State& S() {
@@ -30,15 +41,9 @@ void ApplyTints() {
     for (Selectable* s : Selectable::AllEnabled()) s->ApplyTint();
 }
 
-DrawList Draw(const UiFrame& frame) {
-    DrawList list;
-    // A focused field's caret goes over its children: open until its subtree ends.
-    struct Open {
-        const InputField* field;
-        size_t end;
-        float scale;
-    };
-    std::vector<Open> open;
+void Draw(const UiFrame& frame, DrawList& list, std::vector<Open>& open) {
+    list.Clear();
+    open.clear();
     auto closeBefore = [&](size_t index) {
         while (!open.empty() && open.back().end <= index) {
             open.back().field->BuildCaret(open.back().scale, list);
@@ -57,7 +62,6 @@ DrawList Draw(const UiFrame& frame) {
         }
     }
     closeBefore(frame.elements.size());
-    return list;
 }
 
 }  // namespace
@@ -75,7 +79,11 @@ UiFrame UiSystem::UpdateLayout() { return UiLayout::Run(ScreenSize()); }
 
 DrawList UiSystem::BuildDrawList() {
     ApplyTints();
-    return Draw(UpdateLayout());
+    UiFrame frame = UpdateLayout();
+    DrawList list;
+    std::vector<Open> open;
+    Draw(frame, list, open);
+    return list;
 }
 
 SpriteBatch& UiSystem::Batch() {
@@ -104,10 +112,13 @@ void UiSystem::Render() {
         S().lastQuads = 0;
         return;
     }
-    DrawList list = BuildDrawList();
+    State& s = S();
+    ApplyTints();
+    UiLayout::Run(ScreenSize(), s.frame);
+    Draw(s.frame, s.list, s.open);
     SpriteBatch& batch = Batch();
     size_t before = batch.Quads().size();
-    S().submitter->Submit(list);  // the render unit flushes the batch after every overlay
+    s.submitter->Submit(s.list);  // the render unit flushes the batch after every overlay
     S().lastQuads = batch.Quads().size() - before;
 }
 
