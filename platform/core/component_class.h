@@ -51,7 +51,7 @@ T* ComponentCast(Component* c) {
         return c;
     } else {
         if (!c) return nullptr;
-        const uint32_t q = component_class_detail::QueryOf<T>();
+        const uint32_t q = component_class_detail::QueryOf<std::remove_cv_t<T>>();
         if (const ComponentClass* k = c->Class(); k && q < k->offsets.size()) {
             const int32_t at = k->offsets[q];
             if (at == ComponentClass::kNotA) return nullptr;

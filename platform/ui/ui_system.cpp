@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/changes.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
@@ -30,6 +31,11 @@ struct State {
     UiFrame frame;
     DrawList list;
     std::vector<Open> open;
+    // What the kept list was built from; the same again means the same quads.
+    bool built = false;
+    uint64_t version = 0;
+    glm::vec2 screen{0.0f};
+    size_t rebuilds = 0;
 };
 
 State& S() {
@@ -114,8 +120,18 @@ void UiSystem::Render() {
     }
     State& s = S();
     ApplyTints();
-    UiLayout::Run(ScreenSize(), s.frame);
-    Draw(s.frame, s.list, s.open);
+    const glm::vec2 screen = ScreenSize();
+    // A focused field's caret blinks with time, so it is built every frame.
+    if (!s.built || s.version != Changes::Version() || s.screen != screen || InputField::Focused()) {
+        // Taken before the pass: anything the pass itself moves (a fitted size,
+        // a new rectangle) means one more pass, until the layout holds still.
+        s.version = Changes::Version();
+        s.screen = screen;
+        UiLayout::Run(screen, s.frame);
+        Draw(s.frame, s.list, s.open);
+        s.built = true;
+        ++s.rebuilds;
+    }
     SpriteBatch& batch = Batch();
     size_t before = batch.Quads().size();
     s.submitter->Submit(s.list);  // the render unit flushes the batch after every overlay
@@ -123,6 +139,8 @@ void UiSystem::Render() {
 }
 
 size_t UiSystem::LastQuadCount() { return S().lastQuads; }
+
+size_t UiSystem::Rebuilds() { return S().rebuilds; }
 
 bool UiSystem::FindScreenRect(std::string_view name, UiRect& out) {
     UiFrame frame = UpdateLayout();
@@ -150,6 +168,7 @@ void UiSystem::Reset() {
     if (S().submitter) S().submitter->Forget();
     S().screenOverride = {0, 0};
     S().lastQuads = 0;
+    S().built = false;
 }
 
 }  // namespace platform
