@@ -35,6 +35,7 @@ struct State {
     bool built = false;
     uint64_t version = 0;
     glm::vec2 screen{0.0f};
+    bool builtFocused = false;
     size_t rebuilds = 0;
 };
 
@@ -121,8 +122,11 @@ void UiSystem::Render() {
     State& s = S();
     ApplyTints();
     const glm::vec2 screen = ScreenSize();
-    // A focused field's caret blinks with time, so it is built every frame.
-    if (!s.built || s.version != Changes::Version() || s.screen != screen || InputField::Focused()) {
+    // A focused field's caret blinks with time, so it is built every frame,
+    // and once more when the focus has gone.
+    const bool focused = InputField::Focused() != nullptr;
+    if (!s.built || s.version != Changes::Version() || s.screen != screen || focused || s.builtFocused) {
+        s.builtFocused = focused;
         // Taken before the pass: anything the pass itself moves (a fitted size,
         // a new rectangle) means one more pass, until the layout holds still.
         s.version = Changes::Version();

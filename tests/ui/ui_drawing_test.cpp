@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -89,6 +90,22 @@ TEST_F(UiDrawingTest, AStillInterfaceIsBuiltOnceAndEveryChangeBuildsItAgain) {
         ExpectRenderMatchesAFreshBuild(name);
         EXPECT_GT(UiSystem::Rebuilds(), before) << name;
     }
+    // The caret goes with the focus.
+    Load("field", R"({"objects": [{"name": "FieldCanvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Field", "components": [{"type": "RectTransform", "_sizeDelta": [400, 100]}, {"type": "Image"},
+                                         {"type": "InputField", "_textComponent": 7}],
+         "children": [{"id": 7, "name": "FieldText", "components": [
+             {"type": "RectTransform", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]},
+             {"type": "Text", "_text": ""}]}]}]}]})");
+    InputField* field = Get<InputField>("Field");
+    ASSERT_NE(field, nullptr);
+    Frames(2);
+    const size_t unfocused = UiSystem::LastQuadCount();
+    field->ActivateInputField();
+    Frames(1);
+    ASSERT_GT(UiSystem::LastQuadCount(), unfocused) << "the caret shows";
+    field->DeactivateInputField();
+    ExpectRenderMatchesAFreshBuild("focus gone");
     Destroy(label);
     Frames(2);
     ExpectRenderMatchesAFreshBuild("destroyed label");
