@@ -183,10 +183,10 @@ void main() {
 
 const char* const kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec3 aUv;
 layout(location = 7) in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
+out vec3 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
@@ -197,9 +197,11 @@ void main() {
 
 const char* const kSpriteFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+precision mediump sampler2DArray;
+// Atlas coordinates need more than half floats on a 2048 page.
+in highp vec3 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+uniform sampler2DArray uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";

@@ -143,17 +143,25 @@ TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
     batch.Draw(batch.White(), {100, 100, 40, 40}, {}, {1, 1, 1, 0.5f});
     batch.Draw(batch.White(), {100, 10, 10, 10}, {}, {0, 1, 0, 1});
     batch.Draw(texture, {140, 10, 10, 10});
-    EXPECT_EQ(batch.BatchCount(), 3);
+    // One atlas page per filter, and white joins any page: a texture of the
+    // other filter is the only break.
+    const TextureHandle smooth = batch.CreateTexture(2, 2, pixels);
+    batch.Draw(smooth, {60, 100, 10, 10});
+    batch.Draw(batch.White(), {80, 100, 10, 10}, {}, {0, 0, 1, 1});
+    EXPECT_EQ(batch.BatchCount(), 2);
     RenderSystem::FlushSprites();
-    EXPECT_EQ(batch.LastDrawCalls(), 3);
+    EXPECT_EQ(batch.LastDrawCalls(), 2);
     const PixelImage image = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
     EXPECT_EQ(image.At(16, 48), glm::u8vec4(255, 0, 0, 255));   // top-left: the first pixel
     EXPECT_EQ(image.At(48, 48), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(image.At(16, 16), glm::u8vec4(0, 0, 255, 255));   // bottom-left
     EXPECT_NEAR(image.At(120, 120).r, 128, 2);                  // half white over black
+    EXPECT_EQ(image.At(105, 15), glm::u8vec4(0, 255, 0, 255));   // white blocks tint exactly
+    EXPECT_EQ(image.At(85, 105), glm::u8vec4(0, 0, 255, 255));
     // Image rows start at the top: the bottom-left quad is in the last rows.
     EXPECT_EQ(image.rgba[(static_cast<size_t>(kSize - 1) * kSize) * 4 + 2], 255);
     batch.DestroyTexture(texture);
+    batch.DestroyTexture(smooth);
     EXPECT_FALSE(batch.IsValid(texture));
 }
 
