@@ -392,8 +392,6 @@ struct Renderer::Impl : RenderContext {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
         const GLenum none = GL_NONE;
@@ -401,7 +399,7 @@ struct Renderer::Impl : RenderContext {
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             WarnOnce("Renderer: the shadow map framebuffer is incomplete; shadows are off");
-        glBindFramebuffer(GL_FRAMEBUFFER, previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer));
         shadowResolution = resolution;
     }
 
