@@ -64,6 +64,7 @@ struct FrameLocations {
 // A shader's material properties that stay uniforms (those not carried per instance).
 struct MaterialLocations {
     const ShaderInfo* info = nullptr;
+    bool perInstance = false;           // its values travel with each instance instead
     std::vector<GLint> colors, floats;  // parallel to info->colors, info->floats
 };
 
@@ -140,8 +141,9 @@ struct Renderer::Impl : RenderContext {
         for (const ShaderInfo& info : ShaderLibrary::All()) {
             MaterialLocations& m = materialAt.emplace_back();
             m.info = &info;
+            m.perInstance = InstancedMaterial(info);
             const GLuint id = info.name == "Particle" ? particle.Id() : ProgramFor(info)->Id();
-            if (InstancedMaterial(info)) continue;
+            if (m.perInstance) continue;
             for (const auto& [name, fallback] : info.colors) m.colors.push_back(glGetUniformLocation(id, name.c_str()));
             for (const auto& [name, fallback] : info.floats) m.floats.push_back(glGetUniformLocation(id, name.c_str()));
         }
@@ -477,7 +479,7 @@ struct Renderer::Impl : RenderContext {
         auto key = [&](uint32_t i) {
             const DrawItem& d = scene->items[i];
             const ShaderInfo* info = d.material->Shader();
-            const Material* material = InstancedMaterial(*info) ? nullptr : d.material;
+            const Material* material = MaterialLocationsOf(*info).perInstance ? nullptr : d.material;
             return std::make_tuple(ProgramFor(*info), info, material, d.mesh, d.subMesh, d.receiveShadows);
         };
         if (transparent) {
