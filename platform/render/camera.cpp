@@ -42,9 +42,16 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> list = Live();
-    std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
+    std::vector<Camera*> list;
+    AllCameras(list);
     return list;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out = Live();
+    // Insertion keeps enabling order among equal depths; std::stable_sort would allocate.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->_depth < out[j - 1]->_depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 int Camera::PixelWidth() const { return RenderSystem::ScreenSize().x; }

@@ -25,6 +25,7 @@ public:
     static Camera* Main();
     // Enabled cameras in render order (_depth, then enabling order).
     static std::vector<Camera*> AllCameras();
+    static void AllCameras(std::vector<Camera*>& out);  // the same into a kept list
 
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }

@@ -43,7 +43,7 @@ CommandList& CommandListPool::Get(std::string_view name) {
         list = std::move(pool.free.back());
         pool.free.pop_back();
     }
-    list->SetName(std::string(name));
+    list->SetName(name);
     pool.taken.push_back(std::move(list));
     return *pool.taken.back();
 }

@@ -37,7 +37,7 @@ public:
     explicit CommandList(std::string name = {}) : _name(std::move(name)) {}
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string_view name) { _name.assign(name); }  // reuses the pooled list's storage
     // Later draws of this list and of the camera's frame use these matrices.
     void SetViewProjectionMatrices(const glm::mat4& view, const glm::mat4& projection);
     // A null mesh or material is ignored with a warning.

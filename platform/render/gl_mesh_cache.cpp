@@ -39,9 +39,9 @@ const GlMesh& GlMeshCache::Get(const Mesh& mesh) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(3 + column);
-            glVertexAttribDivisor(3 + column, 1);
+        for (GLuint location : {3u, 4u, 5u, 6u, 8u, 9u, 10u}) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
         }
     } else {
         glBindVertexArray(m.vao);
@@ -67,12 +67,17 @@ void GlMeshCache::EndFrame(uint64_t unusedFrames) {
     ++_frame;
 }
 
-void BindInstanceMatrices(GLuint buffer, size_t offset) {
+void BindInstances(GLuint buffer, size_t offset) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = sizeof(float) * 16;
+    const GLsizei stride = sizeof(InstanceData);
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + column * sizeof(float) * 4));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + offsetof(InstanceData, emission)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + offsetof(InstanceData, params)));
 }
 
 }  // namespace platform::render_detail

@@ -61,12 +61,4 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
     return true;
 }
 
-GLint GlProgram::Uniform(const std::string& name) {
-    auto it = _uniforms.find(name);
-    if (it != _uniforms.end()) return it->second;
-    const GLint location = glGetUniformLocation(_program, name.c_str());
-    _uniforms.emplace(name, location);
-    return location;
-}
-
 }  // namespace platform::render_detail

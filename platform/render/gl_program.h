@@ -1,8 +1,8 @@
 #pragma once
-// Internal: a linked GLSL ES program with cached uniform locations.
+// Internal: a linked GLSL ES program. Users look their uniform locations up
+// once after Build and keep them; nothing asks GL for a location per draw.
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/render/gl.h"
 
@@ -19,12 +19,9 @@ public:
     bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const { glUseProgram(_program); }
     GLuint Id() const { return _program; }
-    // -1 when the program has no such active uniform.
-    GLint Uniform(const std::string& name);
 
 private:
     GLuint _program = 0;
-    std::unordered_map<std::string, GLint> _uniforms;
 };
 
 }  // namespace platform::render_detail

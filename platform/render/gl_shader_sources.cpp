@@ -7,6 +7,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+// The material per instance: _Color, _EmissionColor, (_Smoothness, _Pattern).
+layout(location = 8) in vec4 aColor;
+layout(location = 9) in vec4 aEmission;
+layout(location = 10) in vec4 aParams;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uShadowMatrix;
@@ -15,7 +19,13 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec2 vParams;
 void main() {
+    vColor = aColor;
+    vEmission = aEmission;
+    vParams = aParams.xy;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
     vWorldPos = world.xyz;
@@ -33,10 +43,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
-uniform vec4 _Color;
-uniform vec4 _EmissionColor;
-uniform float _Smoothness;
-uniform float _Pattern;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec2 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -64,6 +73,7 @@ float ShadowFactor() {
 // A second cue besides colour, so colour-blind players can tell blocks apart:
 // 1 diagonal stripes, 2 dots, 3 a frame only; every pattern frames the faces.
 float PatternShade() {
+    float _Pattern = vParams.y;
     if (_Pattern < 0.5) return 1.0;
     float edge = min(min(vUv.x, 1.0 - vUv.x), min(vUv.y, 1.0 - vUv.y));
     float mark = 1.0 - smoothstep(0.05, 0.08, edge);
@@ -73,6 +83,9 @@ float PatternShade() {
 }
 
 void main() {
+    vec4 _Color = vColor;
+    vec3 _EmissionColor = vEmission.rgb;
+    float _Smoothness = vParams.x;
     vec3 n = normalize(vNormal);
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
@@ -82,16 +95,16 @@ void main() {
     float power = exp2(10.0 * _Smoothness + 1.0);
     float specular = pow(max(dot(n, h), 0.0), power) * _Smoothness * diffuse;
     vec3 color = _Color.rgb * PatternShade() * (uAmbient + uLightColor * diffuse * shadow)
-               + uLightColor * specular * shadow + _EmissionColor.rgb;
+               + uLightColor * specular * shadow + _EmissionColor;
     fragColor = vec4(color, _Color.a);
 }
 )";
 
 const char* const kUnlitFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 _Color;
+flat in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = _Color; }
+void main() { fragColor = vColor; }
 )";
 
 const char* const kGradientFragment = R"(#version 300 es
@@ -152,13 +165,20 @@ const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 7) in vec4 aColor;
+// The system's material: _Color and _Softness, so every system draws in one call.
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in float aSoftness;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vTint;
+flat out float vSoftness;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vTint = aTint;
+    vSoftness = aSoftness;
     gl_Position = uProjection * uView * vec4(aPosition, 1.0);
 }
 )";
@@ -167,10 +187,12 @@ const char* const kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 _Color;
-uniform float _Softness;
+flat in vec4 vTint;
+flat in float vSoftness;
 out vec4 fragColor;
 void main() {
+    vec4 _Color = vTint;
+    float _Softness = vSoftness;
     float mask = 1.0;
     if (_Softness > 0.0) {
         float d = length(vUv * 2.0 - 1.0);
@@ -183,10 +205,10 @@ void main() {
 
 const char* const kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec3 aUv;
 layout(location = 7) in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
+out vec3 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
@@ -197,9 +219,11 @@ void main() {
 
 const char* const kSpriteFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+precision mediump sampler2DArray;
+// Atlas coordinates need more than half floats on a 2048 page.
+in highp vec3 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+uniform sampler2DArray uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";

@@ -16,7 +16,7 @@ const char* RenderStageName(RenderStage stage) {
 }
 
 void RecordingContext::BeginCamera(const CameraData& camera) {
-    _camera = camera.name;
+    _camera = std::string(camera.name);
     _view = camera.WorldToCameraMatrix();
     _projection = camera.ProjectionMatrix();
     _entries.push_back({RecordedEntry::Kind::BeginCamera, _camera, {}, {}, {}, _view, _projection});

@@ -3,6 +3,7 @@
 // rendered. The GPU renderer and the RecordingContext (tests) implement it.
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/render/camera_view.h"
 
@@ -13,7 +14,7 @@ class CommandList;
 // The camera being rendered, as passes see it (noise already applied).
 struct CameraData {
     CameraView view;
-    std::string name;
+    std::string_view name;  // the camera object's own name, valid for the frame
     bool isMain = false;
     glm::mat4 WorldToCameraMatrix() const { return view.WorldToCameraMatrix(); }
     glm::mat4 ProjectionMatrix() const { return view.ProjectionMatrix(); }

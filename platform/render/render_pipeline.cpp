@@ -128,12 +128,14 @@ void RenderPipeline::RenderCamera(RenderContext& context, const CameraData& came
             Log::Exception(e, "RendererFeature '" + feature->Name() + "' AddRenderPasses");
         }
     }
-    std::vector<RenderPass*> passes = _queue.Passes();
+    std::vector<RenderPass*>& passes = _passes;
+    passes.assign(_queue.Passes().begin(), _queue.Passes().end());
     passes.insert(passes.end(), extraPasses.begin(), extraPasses.end());
     std::erase(passes, nullptr);
-    std::stable_sort(passes.begin(), passes.end(), [](const RenderPass* a, const RenderPass* b) {
-        return static_cast<int>(a->Event()) < static_cast<int>(b->Event());
-    });
+    // Few passes: an insertion sort keeps their order within an event without allocating.
+    for (size_t i = 1; i < passes.size(); ++i)
+        for (size_t j = i; j > 0 && static_cast<int>(passes[j]->Event()) < static_cast<int>(passes[j - 1]->Event()); --j)
+            std::swap(passes[j], passes[j - 1]);
 
     auto guarded = [](RenderPass* pass, const char* point, auto&& call) {
         try {

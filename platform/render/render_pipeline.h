@@ -60,6 +60,7 @@ private:
     std::vector<std::unique_ptr<RendererFeature>> _features;
     ShadowSettings _shadows;
     PassQueue _queue;
+    std::vector<RenderPass*> _passes;  // this camera's, kept so a frame allocates nothing
 };
 
 }  // namespace platform

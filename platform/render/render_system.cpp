@@ -23,6 +23,7 @@ struct State {
     ScreenshotRequests screenshots;
     RenderScene scene;
     RenderStats stats;
+    std::vector<Camera*> cameras;  // kept between frames
 };
 
 State& S() {
@@ -93,7 +94,8 @@ void RenderSystem::RenderCameras() {
     }
     s.renderer->ResetStats();
     CollectScene(s.scene);
-    const auto cameras = Camera::AllCameras();
+    std::vector<Camera*>& cameras = s.cameras;
+    Camera::AllCameras(cameras);
     if (cameras.empty()) {  // still give the interface a clean screen
         CameraData blank;
         blank.view.viewportSize = glm::vec2(ScreenSize());
@@ -103,7 +105,14 @@ void RenderSystem::RenderCameras() {
         RenderPipeline bare;
         s.renderer->RenderCamera(empty, blank, bare);
     }
-    for (Camera* camera : cameras) s.renderer->RenderCamera(s.scene, camera->RenderData(), s.pipeline);
+    // A camera that clears colour wipes the whole screen (no scissor), so those
+    // before it would draw for nothing: while one scene hands over to the next
+    // both cameras are enabled.
+    size_t first = 0;
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (cameras[i]->ClearFlags() == ClearMode::Color) first = i;
+    for (size_t i = first; i < cameras.size(); ++i)
+        s.renderer->RenderCamera(s.scene, cameras[i]->RenderData(), s.pipeline);
     if (Camera* main = Camera::Main()) s.renderer->DrawGizmos(main->RenderData());
     Gizmos::EndFrame();
     s.stats = s.renderer->Stats();

@@ -32,7 +32,47 @@ struct ParticleVertex {
     glm::vec3 position;
     glm::vec2 uv;
     uint8_t color[4];
+    glm::vec4 tint;  // the system's _Color
+    float softness;
 };
+
+// Uniform locations, looked up once when the program is built.
+struct FrameLocations {
+    GLint view = -1, projection = -1, viewport = -1, lightDir = -1, lightColor = -1, ambient = -1,
+          cameraPos = -1, shadowMatrix = -1, shadowStrength = -1, shadowSoftness = -1, depthBias = -1,
+          normalBias = -1, shadowTexel = -1, lightViewProjection = -1;
+
+    void Resolve(GLuint program) {
+        auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+        view = at("uView");
+        projection = at("uProjection");
+        viewport = at("uViewport");
+        lightDir = at("uLightDir");
+        lightColor = at("uLightColor");
+        ambient = at("uAmbient");
+        cameraPos = at("uCameraPos");
+        shadowMatrix = at("uShadowMatrix");
+        shadowStrength = at("uShadowStrength");
+        shadowSoftness = at("uShadowSoftness");
+        depthBias = at("uDepthBias");
+        normalBias = at("uNormalBias");
+        shadowTexel = at("uShadowTexel");
+        lightViewProjection = at("uLightViewProjection");
+    }
+};
+
+// A shader's material properties that stay uniforms (those not carried per instance).
+struct MaterialLocations {
+    const ShaderInfo* info = nullptr;
+    bool perInstance = false;           // its values travel with each instance instead
+    std::vector<GLint> colors, floats;  // parallel to info->colors, info->floats
+};
+
+// Lit and unlit materials travel with each instance; these shaders read nothing else.
+bool InstancedMaterial(const ShaderInfo& info) {
+    return info.name == "Lit" || info.name == "LitTransparent" || info.name == "Unlit" ||
+           info.name == "UnlitTransparent";
+}
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -45,6 +85,9 @@ void WarnOnce(const std::string& message) {
 
 struct Renderer::Impl : RenderContext {
     GlProgram lit, unlit, gradient, shadow, particle, gizmoMesh, gizmo;
+    FrameLocations litAt, unlitAt, gradientAt, shadowAt, particleAt, gizmoMeshAt, gizmoAt;
+    std::vector<MaterialLocations> materialAt;  // by shader
+    const ShaderInfo* particleInfo = nullptr;
     GLuint gizmoVao = 0, gizmoVertices = 0;
     GlMeshCache meshes;
     GLuint instanceBuffer = 0;
@@ -59,11 +102,12 @@ struct Renderer::Impl : RenderContext {
     const ShadowSettings* shadowSettings = nullptr;
     CameraData camera;
     glm::mat4 view{1.0f}, projection{1.0f};
-    GLint targetFramebuffer = 0;
+    GLint targetFramebuffer = 0;  // what was bound at set-up: nothing else binds framebuffers
     bool shadowsReady = false;
     glm::mat4 shadowMatrix{1.0f};
-    std::vector<glm::mat4> matrices;
+    std::vector<InstanceData> instances;
     std::vector<uint32_t> order;
+    std::vector<float> depth;
     std::vector<ParticleVertex> particleScratch;
     std::vector<GizmoVertex> gizmoScratch;
 
@@ -88,6 +132,24 @@ struct Renderer::Impl : RenderContext {
         if (!particle.Build("Particle", kParticleVertex, kParticleFragment, error)) return false;
         if (!gizmoMesh.Build("Gizmo", kMeshVertex, kGizmoMeshFragment, error)) return false;
         if (!gizmo.Build("GizmoShapes", kGizmoVertex, kGizmoFragment, error)) return false;
+        const std::pair<GlProgram*, FrameLocations*> programs[] = {
+            {&lit, &litAt},         {&unlit, &unlitAt},         {&gradient, &gradientAt}, {&shadow, &shadowAt},
+            {&particle, &particleAt}, {&gizmoMesh, &gizmoMeshAt}, {&gizmo, &gizmoAt}};
+        for (auto [program, at] : programs) at->Resolve(program->Id());
+        lit.Use();
+        glUniform1i(glGetUniformLocation(lit.Id(), "uShadowMap"), kShadowUnit);
+        for (const ShaderInfo& info : ShaderLibrary::All()) {
+            MaterialLocations& m = materialAt.emplace_back();
+            m.info = &info;
+            m.perInstance = InstancedMaterial(info);
+            const GLuint id = info.name == "Particle" ? particle.Id() : ProgramFor(info)->Id();
+            if (m.perInstance) continue;
+            for (const auto& [name, fallback] : info.colors) m.colors.push_back(glGetUniformLocation(id, name.c_str()));
+            for (const auto& [name, fallback] : info.floats) m.floats.push_back(glGetUniformLocation(id, name.c_str()));
+        }
+        particleInfo = ShaderLibrary::Find("Particle");
+        glUseProgram(0);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer);
         glGenVertexArrays(1, &gizmoVao);
         glGenBuffers(1, &gizmoVertices);
         glBindVertexArray(gizmoVao);
@@ -113,6 +175,10 @@ struct Renderer::Impl : RenderContext {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, tint)));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, softness)));
         glBindVertexArray(0);
         EnsureShadowMap(16);
         return CheckGlErrors("renderer set-up");
@@ -124,6 +190,21 @@ struct Renderer::Impl : RenderContext {
         if (info.name == "Gradient") return &gradient;
         if (info.name == "Gizmo") return &gizmoMesh;
         return info.lit ? &lit : &unlit;
+    }
+
+    const FrameLocations& LocationsOf(const GlProgram& program) const {
+        if (&program == &lit) return litAt;
+        if (&program == &gradient) return gradientAt;
+        if (&program == &gizmoMesh) return gizmoMeshAt;
+        if (&program == &particle) return particleAt;
+        return unlitAt;
+    }
+
+    const MaterialLocations& MaterialLocationsOf(const ShaderInfo& info) const {
+        for (const auto& m : materialAt)
+            if (m.info == &info) return m;
+        static const MaterialLocations none;
+        return none;
     }
 
     static void ApplyState(const ShaderInfo& info) {
@@ -145,46 +226,56 @@ struct Renderer::Impl : RenderContext {
     }
 
     void SetFrameUniforms(GlProgram& program, bool receiveShadows) {
-        glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
-        glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, &projection[0][0]);
-        glUniform2f(program.Uniform("uViewport"), camera.view.viewportSize.x, camera.view.viewportSize.y);
+        const FrameLocations& at = LocationsOf(program);
+        glUniformMatrix4fv(at.view, 1, GL_FALSE, &view[0][0]);
+        glUniformMatrix4fv(at.projection, 1, GL_FALSE, &projection[0][0]);
+        glUniform2f(at.viewport, camera.view.viewportSize.x, camera.view.viewportSize.y);
         if (&program != &lit) return;
         const auto& light = scene->light;
         const glm::vec3 dir = light ? glm::normalize(light->direction) : glm::vec3(0, -1, 0);
         const glm::vec3 color = light ? light->color * light->intensity : glm::vec3(0.0f);
-        glUniform3fv(program.Uniform("uLightDir"), 1, &dir[0]);
-        glUniform3fv(program.Uniform("uLightColor"), 1, &color[0]);
-        glUniform3fv(program.Uniform("uAmbient"), 1, &scene->ambient[0]);
-        glUniform3fv(program.Uniform("uCameraPos"), 1, &camera.view.position[0]);
-        glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
-        glUniform1i(program.Uniform("uShadowMap"), kShadowUnit);
+        glUniform3fv(at.lightDir, 1, &dir[0]);
+        glUniform3fv(at.lightColor, 1, &color[0]);
+        glUniform3fv(at.ambient, 1, &scene->ambient[0]);
+        glUniform3fv(at.cameraPos, 1, &camera.view.position[0]);
+        glUniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
         const bool shadowed = receiveShadows && shadowsReady && light;
-        glUniform1f(program.Uniform("uShadowStrength"), shadowed ? light->shadowStrength : 0.0f);
-        glUniform1f(program.Uniform("uShadowSoftness"), shadowSettings->softness);
-        glUniform1f(program.Uniform("uDepthBias"), shadowSettings->depthBias);
-        glUniform1f(program.Uniform("uNormalBias"), shadowed ? shadowSettings->normalBias : 0.0f);
-        glUniform2f(program.Uniform("uShadowTexel"), 1.0f / shadowResolution, 1.0f / shadowResolution);
+        glUniform1f(at.shadowStrength, shadowed ? light->shadowStrength : 0.0f);
+        glUniform1f(at.shadowSoftness, shadowSettings->softness);
+        glUniform1f(at.depthBias, shadowSettings->depthBias);
+        glUniform1f(at.normalBias, shadowed ? shadowSettings->normalBias : 0.0f);
+        glUniform2f(at.shadowTexel, 1.0f / shadowResolution, 1.0f / shadowResolution);
     }
 
-    static void SetMaterialUniforms(GlProgram& program, const Material& material, const ShaderInfo& info) {
-        for (const auto& [name, fallback] : info.colors) {
-            const glm::vec4 c = material.GetColor(name);
-            glUniform4fv(program.Uniform(name), 1, &c[0]);
+    // The uniforms of shaders whose material is not carried per instance.
+    void SetMaterialUniforms(const Material& material, const ShaderInfo& info) const {
+        const MaterialLocations& at = MaterialLocationsOf(info);
+        for (size_t i = 0; i < at.colors.size(); ++i) {
+            const glm::vec4 c = material.GetColor(info.colors[i].first);
+            glUniform4fv(at.colors[i], 1, &c[0]);
         }
-        for (const auto& [name, fallback] : info.floats)
-            glUniform1f(program.Uniform(name), material.GetFloat(name));
+        for (size_t i = 0; i < at.floats.size(); ++i) glUniform1f(at.floats[i], material.GetFloat(info.floats[i].first));
     }
 
-    void UploadMatrices() {
+    static InstanceData InstanceOf(const glm::mat4& model, const Material& material) {
+        InstanceData d;
+        d.model = model;
+        d.color = material.GetColor("_Color");
+        d.emission = material.GetColor("_EmissionColor");
+        d.params = {material.GetFloat("_Smoothness"), material.GetFloat("_Pattern"), 0.0f, 0.0f};
+        return d;
+    }
+
+    void UploadInstances() {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, matrices.size() * sizeof(glm::mat4), matrices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), instances.data(), GL_STREAM_DRAW);
     }
 
     // Draws `count` instances whose matrices start at `first` in the instance buffer.
     void DrawInstances(const Mesh& mesh, int subMesh, size_t first, int count, bool shadowPass) {
         const GlMesh& gpu = meshes.Get(mesh);
         glBindVertexArray(gpu.vao);
-        BindInstanceMatrices(instanceBuffer, first * sizeof(glm::mat4));
+        BindInstances(instanceBuffer, first * sizeof(InstanceData));
         const int from = subMesh < 0 ? 0 : subMesh;
         const int to = subMesh < 0 ? mesh.SubMeshCount() : std::min(subMesh + 1, mesh.SubMeshCount());
         for (int s = from; s < to; ++s) {
@@ -205,7 +296,6 @@ struct Renderer::Impl : RenderContext {
         camera = data;
         view = data.WorldToCameraMatrix();
         projection = data.ProjectionMatrix();
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer);
         glViewport(0, 0, static_cast<GLsizei>(data.view.viewportSize.x), static_cast<GLsizei>(data.view.viewportSize.y));
         glDisable(GL_SCISSOR_TEST);
         // The view matrix mirrors z, so outward-wound faces appear clockwise.
@@ -253,15 +343,15 @@ struct Renderer::Impl : RenderContext {
                          " / pass " + std::to_string(draw.pass) + " does not exist on '" + draw.mesh->Name() + "'");
                 continue;
             }
-            matrices.assign(1, draw.matrix);
-            UploadMatrices();
+            instances.assign(1, InstanceOf(draw.matrix, *draw.material));
+            UploadInstances();
             GlProgram& program = *ProgramFor(*info);
             const int passes = draw.pass < 0 ? info->passCount : 1;
             for (int p = 0; p < passes; ++p) {
                 ApplyState(*info);
                 program.Use();
                 SetFrameUniforms(program, true);
-                SetMaterialUniforms(program, *draw.material, *info);
+                SetMaterialUniforms(*draw.material, *info);
                 DrawInstances(*draw.mesh, draw.subMesh, 0, 1, false);
             }
         }
@@ -304,8 +394,6 @@ struct Renderer::Impl : RenderContext {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
         const GLenum none = GL_NONE;
@@ -313,7 +401,7 @@ struct Renderer::Impl : RenderContext {
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             WarnOnce("Renderer: the shadow map framebuffer is incomplete; shadows are off");
-        glBindFramebuffer(GL_FRAMEBUFFER, previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer));
         shadowResolution = resolution;
     }
 
@@ -339,8 +427,8 @@ struct Renderer::Impl : RenderContext {
             const auto& y = scene->items[b];
             return std::tie(x.mesh, x.subMesh) < std::tie(y.mesh, y.subMesh);
         });
-        matrices.clear();
-        for (uint32_t i : order) matrices.push_back(scene->items[i].matrix);
+        instances.clear();
+        for (uint32_t i : order) instances.push_back({scene->items[i].matrix});
 
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, shadowResolution, shadowResolution);
@@ -353,9 +441,9 @@ struct Renderer::Impl : RenderContext {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         if (!order.empty()) {
-            UploadMatrices();
+            UploadInstances();
             shadow.Use();
-            glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
+            glUniformMatrix4fv(shadowAt.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
             for (size_t start = 0; start < order.size();) {
                 const DrawItem& first = scene->items[order[start]];
                 size_t end = start + 1;
@@ -387,22 +475,31 @@ struct Renderer::Impl : RenderContext {
             if (Drawable(item) && item.material->IsTransparent() == transparent) order.push_back(i);
         }
         if (order.empty()) return;
+        // Lit and unlit objects that differ only in material values share a call.
         auto key = [&](uint32_t i) {
             const DrawItem& d = scene->items[i];
-            return std::make_tuple(ProgramFor(*d.material->Shader()), d.material, d.mesh, d.subMesh, d.receiveShadows);
+            const ShaderInfo* info = d.material->Shader();
+            const Material* material = MaterialLocationsOf(*info).perInstance ? nullptr : d.material;
+            return std::make_tuple(ProgramFor(*info), info, material, d.mesh, d.subMesh, d.receiveShadows);
         };
         if (transparent) {
             // Far to near; equal neighbours still share a draw call.
             const glm::vec3 eye = camera.view.position, forward = camera.view.Forward();
-            std::vector<float> depth(scene->items.size());
+            depth.resize(scene->items.size());
             for (uint32_t i : order) depth[i] = glm::dot(glm::vec3(scene->items[i].matrix[3]) - eye, forward);
-            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] > depth[b]; });
+            // The item index breaks ties, which keeps the sort stable without std::stable_sort's buffer.
+            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                return depth[a] != depth[b] ? depth[a] > depth[b] : a < b;
+            });
         } else {
-            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                const auto ka = key(a), kb = key(b);
+                return ka != kb ? ka < kb : a < b;
+            });
         }
-        matrices.clear();
-        for (uint32_t i : order) matrices.push_back(scene->items[i].matrix);
-        UploadMatrices();
+        instances.clear();
+        for (uint32_t i : order) instances.push_back(InstanceOf(scene->items[i].matrix, *scene->items[i].material));
+        UploadInstances();
 
         for (size_t start = 0; start < order.size();) {
             const DrawItem& first = scene->items[order[start]];
@@ -413,7 +510,7 @@ struct Renderer::Impl : RenderContext {
             ApplyState(info);
             program.Use();
             SetFrameUniforms(program, first.receiveShadows);
-            SetMaterialUniforms(program, *first.material, info);
+            SetMaterialUniforms(*first.material, info);
             DrawInstances(*first.mesh, first.subMesh, start, static_cast<int>(end - start), false);
             start = end;
         }
@@ -432,15 +529,20 @@ struct Renderer::Impl : RenderContext {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
     }
 
+    // Every system in one call: each vertex carries its system's material values.
     void Particles() {
         static const Material plain("Particle");
         const glm::mat4 cameraToWorld = glm::inverse(camera.WorldToCameraMatrix());
         const glm::vec3 right = glm::vec3(cameraToWorld[0]);
         const glm::vec3 up = glm::vec3(cameraToWorld[1]);
+        particleScratch.clear();
+        int count = 0;
         for (const ParticleDraw& draw : scene->particles) {
             if (!draw.simulation || draw.simulation->ParticleCount() == 0) continue;
             const ParticleSimulation& sim = *draw.simulation;
-            particleScratch.clear();
+            const Material& material = draw.material ? *draw.material : plain;
+            const glm::vec4 tint = material.GetColor("_Color");
+            const float softness = material.GetFloat("_Softness");
             for (const Particle& p : sim.Particles()) {
                 const glm::vec4 c = sim.ColorOf(p);
                 const float half = sim.SizeOf(p) * 0.5f;
@@ -452,25 +554,24 @@ struct Renderer::Impl : RenderContext {
                 const glm::vec3 corners[4] = {center - r - u, center + r - u, center + r + u, center - r + u};
                 const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 for (int k = 0; k < 4; ++k)
-                    particleScratch.push_back({corners[k], uvs[k], {rgba[0], rgba[1], rgba[2], rgba[3]}});
+                    particleScratch.push_back({corners[k], uvs[k], {rgba[0], rgba[1], rgba[2], rgba[3]}, tint, softness});
             }
-            const Material& material = draw.material ? *draw.material : plain;
-            EnsureParticleIndices(sim.Particles().size());
-            glBindVertexArray(particleVao);
-            glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
-            glBufferData(GL_ARRAY_BUFFER, particleScratch.size() * sizeof(ParticleVertex), particleScratch.data(),
-                         GL_STREAM_DRAW);
-            const ShaderInfo& info = *ShaderLibrary::Find("Particle");
-            ApplyState(info);
-            particle.Use();
-            glUniformMatrix4fv(particle.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
-            glUniformMatrix4fv(particle.Uniform("uProjection"), 1, GL_FALSE, &projection[0][0]);
-            SetMaterialUniforms(particle, material, info);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sim.Particles().size() * 6), GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
+            count += static_cast<int>(sim.Particles().size());
             stats.particles += sim.ParticleCount();
             stats.triangles += sim.ParticleCount() * 2;
         }
+        if (count == 0) return;
+        EnsureParticleIndices(static_cast<size_t>(count));
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+        glBufferData(GL_ARRAY_BUFFER, particleScratch.size() * sizeof(ParticleVertex), particleScratch.data(),
+                     GL_STREAM_DRAW);
+        ApplyState(*particleInfo);
+        particle.Use();
+        glUniformMatrix4fv(particleAt.view, 1, GL_FALSE, &view[0][0]);
+        glUniformMatrix4fv(particleAt.projection, 1, GL_FALSE, &projection[0][0]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
     }
 };
 
@@ -519,8 +620,8 @@ void Renderer::DrawGizmos(const CameraData& camera) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     r.gizmo.Use();
-    glUniformMatrix4fv(r.gizmo.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
-    glUniformMatrix4fv(r.gizmo.Uniform("uProjection"), 1, GL_FALSE, &projection[0][0]);
+    glUniformMatrix4fv(r.gizmoAt.view, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(r.gizmoAt.projection, 1, GL_FALSE, &projection[0][0]);
     glBindVertexArray(r.gizmoVao);
     glBindBuffer(GL_ARRAY_BUFFER, r.gizmoVertices);
     glBufferData(GL_ARRAY_BUFFER, all.size() * sizeof(GizmoVertex), all.data(), GL_STREAM_DRAW);

@@ -8,6 +8,7 @@
 #include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shader_sources.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace platform {
 
@@ -16,10 +17,14 @@ using namespace render_detail;
 namespace {
 constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+// GL ES 3.0 promises 2048; a page never grows past it, so batching is the same on every device.
+constexpr int kPageSide = 2048;
+constexpr int kPageLayers = 64;
+constexpr uint32_t kAnyPage = 0xFFFFFFFFu;
 
 struct SpriteVertex {
     glm::vec2 position;
-    glm::vec2 uv;
+    glm::vec3 uv;  // atlas uv and layer
     uint8_t color[4];
 };
 
@@ -29,17 +34,54 @@ bool SameClip(const std::optional<SpriteRect>& a, const std::optional<SpriteRect
 }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t FilterKey(TextureFilter filter) { return filter == TextureFilter::Nearest ? 1u : 0u; }
+
+// Splits quads into draw calls: a new one where the clip or the page changes;
+// white joins the run it is in (any shared page has a white block).
+template <class PageOfQuad, class OnRun>
+void ForEachRun(const std::vector<SpriteQuad>& quads, PageOfQuad pageOf, OnRun onRun) {
+    size_t start = 0;
+    uint32_t runPage = kAnyPage;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const uint32_t page = pageOf(quads[i]);
+        bool joins = i > start && SameClip(quads[i].clip, quads[start].clip);
+        if (joins && page != kAnyPage) joins = runPage == kAnyPage || runPage == page;
+        if (joins && page == kAnyPage) joins = runPage == kAnyPage || !AtlasPacker::IsOwnPage(runPage);
+        if (i > start && !joins) {
+            onRun(start, i, runPage);
+            start = i;
+            runPage = kAnyPage;
+        }
+        if (page != kAnyPage) runPage = page;
+    }
+    if (start < quads.size()) onRun(start, quads.size(), runPage);
+}
 }  // namespace
 
 struct SpriteBatch::Gpu {
     GlProgram program;
+    GLint screenLocation = -1;
     GLuint vao = 0, vertices = 0, indices = 0;
     size_t quadCapacity = 0;
     std::vector<SpriteVertex> scratch;
+    std::vector<uint8_t> padded;
+    AtlasPacker packer{kPageSide, kPageLayers};
+    struct Page {
+        GLuint texture = 0;
+        uint64_t layout = 0;
+    };
+    std::vector<Page> pages;
+    struct Run {
+        size_t start, end;
+        int page;
+    };
+    std::vector<Run> runs;
     bool failed = false;
 
     ~Gpu() {
         if (!HasCurrentGlContext()) return;
+        for (auto& p : pages) glDeleteTextures(1, &p.texture);
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vertices);
         glDeleteBuffers(1, &indices);
@@ -52,6 +94,9 @@ struct SpriteBatch::Gpu {
             failed = true;
             return false;
         }
+        screenLocation = glGetUniformLocation(program.Id(), "uScreen");
+        program.Use();
+        glUniform1i(glGetUniformLocation(program.Id(), "uTexture"), 0);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vertices);
         glGenBuffers(1, &indices);
@@ -62,7 +107,7 @@ struct SpriteBatch::Gpu {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
         glBindVertexArray(0);
@@ -81,27 +126,37 @@ struct SpriteBatch::Gpu {
         glBindVertexArray(vao);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.size() * sizeof(uint32_t), list.data(), GL_STATIC_DRAW);
     }
+
+    // Copies an image with its edge pixels repeated around it into its slot.
+    void Upload(const AtlasSlot& slot, bool border, int width, int height, const uint8_t* rgba) {
+        if (!border) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, slot.x, slot.y, slot.layer, width, height, 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, rgba);
+            return;
+        }
+        constexpr int b = AtlasPacker::kBorder;
+        const int pw = width + 2 * b, ph = height + 2 * b;
+        padded.resize(static_cast<size_t>(pw) * ph * 4);
+        for (int row = 0; row < ph; ++row) {
+            const uint8_t* src = rgba + static_cast<size_t>(std::clamp(row - b, 0, height - 1)) * width * 4;
+            uint8_t* dst = &padded[static_cast<size_t>(row) * pw * 4];
+            for (int k = 0; k < b; ++k) {
+                std::memcpy(dst + k * 4, src, 4);
+                std::memcpy(dst + (b + width + k) * 4, src + (width - 1) * 4, 4);
+            }
+            std::memcpy(dst + b * 4, src, static_cast<size_t>(width) * 4);
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, slot.x - b, slot.y - b, slot.layer, pw, ph, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, padded.data());
+    }
 };
 
 SpriteBatch::SpriteBatch() = default;
 
-SpriteBatch::~SpriteBatch() {
-    if (!HasCurrentGlContext()) return;
-    for (auto& t : _textures)
-        if (t.gpuTexture) glDeleteTextures(1, &t.gpuTexture);
-    if (!_deadGpuTextures.empty()) glDeleteTextures(static_cast<GLsizei>(_deadGpuTextures.size()), _deadGpuTextures.data());
-}
+SpriteBatch::~SpriteBatch() = default;
 
 void SpriteBatch::ReleaseGpu() {
-    const bool current = HasCurrentGlContext();
-    for (auto& t : _textures) {
-        if (t.gpuTexture && current) glDeleteTextures(1, &t.gpuTexture);
-        t.gpuTexture = 0;
-        t.dirty = t.alive;
-    }
-    if (current && !_deadGpuTextures.empty())
-        glDeleteTextures(static_cast<GLsizei>(_deadGpuTextures.size()), _deadGpuTextures.data());
-    _deadGpuTextures.clear();
+    for (auto& t : _textures) t.dirty = t.alive;
     _gpu.reset();
 }
 
@@ -171,7 +226,7 @@ bool SpriteBatch::UpdateTexture(TextureHandle texture, int x, int y, int width, 
 void SpriteBatch::DestroyTexture(TextureHandle texture) {
     Texture* t = Find(texture);
     if (!t) return;
-    if (t->gpuTexture) _deadGpuTextures.push_back(t->gpuTexture);
+    if (_gpu) _gpu->packer.Remove(static_cast<uint32_t>(t - _textures.data()) + 1);
     const uint32_t generation = (t->generation + 1) & ((1u << (32 - kIndexBits)) - 1);
     *t = Texture{};
     t->generation = generation == 0 ? 1 : generation;
@@ -212,12 +267,78 @@ void SpriteBatch::DrawQuadUvs(TextureHandle texture, const std::array<glm::vec2,
     _quads.push_back({IsValid(texture) ? texture : White(), corners, uvs, color, _clip});
 }
 
+uint32_t SpriteBatch::PageOf(const SpriteQuad& quad) const {
+    const Texture* t = Find(quad.texture);
+    if (!t || quad.texture == _white) return kAnyPage;
+    const uint32_t item = quad.texture.id & kIndexMask;
+    return AtlasPacker::PageKey(FilterKey(t->filter), t->width, t->height, kPageSide, item);
+}
+
 int SpriteBatch::BatchCount() const {
     int batches = 0;
-    for (size_t i = 0; i < _quads.size(); ++i)
-        if (i == 0 || _quads[i].texture != _quads[i - 1].texture || !SameClip(_quads[i].clip, _quads[i - 1].clip))
-            ++batches;
+    ForEachRun(_quads, [&](const SpriteQuad& q) { return PageOf(q); }, [&](size_t, size_t, uint32_t) { ++batches; });
     return batches;
+}
+
+void SpriteBatch::UploadTextures() {
+    Gpu& gpu = *_gpu;
+    AtlasPacker& packer = gpu.packer;
+    packer.EnsurePage(FilterKey(TextureFilter::Linear));  // white-only runs draw from it
+    for (size_t i = 0; i < _textures.size(); ++i) {
+        Texture& t = _textures[i];
+        const uint32_t item = static_cast<uint32_t>(i + 1);
+        if (!t.alive || !t.dirty) continue;
+        if (item == (_white.id & kIndexMask)) {  // drawn from each page's white block
+            t.dirty = false;
+            continue;
+        }
+        const AtlasSlot& slot = packer.SlotOf(item);
+        if (slot.Placed() && slot.width == t.width && slot.height == t.height) continue;
+        if (!packer.Place(item, FilterKey(t.filter), t.width, t.height)) {
+            Log::Error("Sprite batch: the atlas has no room for a " + std::to_string(t.width) + "x" +
+                       std::to_string(t.height) + " texture");
+            t.dirty = false;
+        }
+    }
+    const auto& pages = packer.Pages();
+    gpu.pages.resize(pages.size());
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const AtlasPage& page = pages[p];
+        Gpu::Page& g = gpu.pages[p];
+        if (g.layout == page.layout) continue;
+        if (!g.texture) glGenTextures(1, &g.texture);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, page.width, page.height, page.layers, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        const bool nearest = page.own ? !page.members.empty() &&
+                                            _textures[page.members[0] - 1].filter == TextureFilter::Nearest
+                                      : page.key == FilterKey(TextureFilter::Nearest);
+        const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!page.own) {
+            const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                          255, 255, 255, 255, 255, 255, 255, 255};
+            gpu.Upload(page.white, true, 2, 2, white);
+        }
+        for (uint32_t item : page.members) _textures[item - 1].dirty = true;
+        g.layout = page.layout;
+    }
+    for (size_t i = 0; i < _textures.size(); ++i) {
+        Texture& t = _textures[i];
+        if (!t.alive || !t.dirty) continue;
+        const AtlasSlot& slot = packer.SlotOf(static_cast<uint32_t>(i + 1));
+        if (slot.Placed()) {
+            const AtlasPage& page = pages[static_cast<size_t>(slot.page)];
+            glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.pages[static_cast<size_t>(slot.page)].texture);
+            gpu.Upload(slot, !page.own, t.width, t.height, t.pixels.data());
+        }
+        t.dirty = false;
+    }
 }
 
 void SpriteBatch::Flush(glm::ivec2 screen) {
@@ -230,41 +351,55 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
         _gpu = std::make_unique<Gpu>();
         _gpu->Init();
     }
-    if (_gpu->failed) {
+    if (_gpu->failed || _quads.empty()) {
         _quads.clear();
         return;
     }
-    if (!_deadGpuTextures.empty()) {
-        glDeleteTextures(static_cast<GLsizei>(_deadGpuTextures.size()), _deadGpuTextures.data());
-        _deadGpuTextures.clear();
-    }
-    if (_quads.empty()) return;
     for (auto& q : _quads)  // a texture destroyed after its quad was queued
         if (!IsValid(q.texture)) q.texture = White();
-    glActiveTexture(GL_TEXTURE0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (auto& t : _textures) {
-        if (!t.alive || !t.dirty) continue;
-        if (!t.gpuTexture) glGenTextures(1, &t.gpuTexture);
-        glBindTexture(GL_TEXTURE_2D, t.gpuTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
-        const GLint filter = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        t.dirty = false;
-    }
+    UploadTextures();
 
-    auto& scratch = _gpu->scratch;
+    Gpu& gpu = *_gpu;
+    const auto& pages = gpu.packer.Pages();
+    auto& scratch = gpu.scratch;
     scratch.clear();
-    for (const auto& q : _quads) {
-        const uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
-        for (int k = 0; k < 4; ++k) scratch.push_back({q.corners[k], q.uvs[k], {c[0], c[1], c[2], c[3]}});
-    }
-    _gpu->EnsureIndices(_quads.size());
-    glBindVertexArray(_gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _gpu->vertices);
+    // Draw calls follow the runs; the page of a white-only run is any shared one.
+    auto pageIndexOf = [&](uint32_t key) {
+        for (size_t p = 0; p < pages.size(); ++p)
+            if (pages[p].key == key) return static_cast<int>(p);
+        return -1;
+    };
+    auto emit = [&](size_t start, size_t end, uint32_t key) {
+        int page = pageIndexOf(key == kAnyPage ? FilterKey(TextureFilter::Linear) : key);
+        if (page < 0 && key == kAnyPage) {
+            for (size_t p = 0; p < pages.size() && page < 0; ++p)
+                if (!pages[p].own) page = static_cast<int>(p);
+        }
+        for (size_t i = start; i < end; ++i) {
+            const SpriteQuad& q = _quads[i];
+            const bool white = q.texture == _white;
+            const AtlasSlot& slot = white && page >= 0 ? pages[static_cast<size_t>(page)].white
+                                                       : gpu.packer.SlotOf(q.texture.id & kIndexMask);
+            const AtlasPage* atlas = slot.Placed() ? &pages[static_cast<size_t>(slot.page)] : nullptr;
+            const uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
+            for (int k = 0; k < 4; ++k) {
+                glm::vec3 uv(0.0f);
+                if (atlas) {
+                    // The white block's shared corner is white whatever the filter.
+                    const glm::vec2 local = white ? glm::vec2(1.0f) : q.uvs[k] * glm::vec2(slot.width, slot.height);
+                    uv = {(slot.x + local.x) / atlas->width, (slot.y + local.y) / atlas->height, float(slot.layer)};
+                }
+                scratch.push_back({q.corners[k], uv, {c[0], c[1], c[2], c[3]}});
+            }
+        }
+        gpu.runs.push_back({start, end, page});
+    };
+    gpu.runs.clear();
+    ForEachRun(_quads, [&](const SpriteQuad& q) { return PageOf(q); }, emit);
+
+    gpu.EnsureIndices(_quads.size());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, scratch.size() * sizeof(SpriteVertex), scratch.data(), GL_STREAM_DRAW);
 
     glViewport(0, 0, screen.x, screen.y);
@@ -273,16 +408,12 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _gpu->program.Use();
-    glUniform2f(_gpu->program.Uniform("uScreen"), float(screen.x), float(screen.y));
-    glUniform1i(_gpu->program.Uniform("uTexture"), 0);
+    gpu.program.Use();
+    glUniform2f(gpu.screenLocation, float(screen.x), float(screen.y));
+    glActiveTexture(GL_TEXTURE0);
 
-    for (size_t start = 0; start < _quads.size();) {
-        size_t end = start + 1;
-        while (end < _quads.size() && _quads[end].texture == _quads[start].texture &&
-               SameClip(_quads[end].clip, _quads[start].clip))
-            ++end;
-        const auto& clip = _quads[start].clip;
+    for (const auto& run : gpu.runs) {
+        const auto& clip = _quads[run.start].clip;
         if (clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),
@@ -291,11 +422,10 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, Find(_quads[start].texture)->gpuTexture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
+        glBindTexture(GL_TEXTURE_2D_ARRAY, run.page >= 0 ? gpu.pages[static_cast<size_t>(run.page)].texture : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((run.end - run.start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.start * 6 * sizeof(uint32_t)));
         ++_lastDrawCalls;
-        start = end;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -1,9 +1,11 @@
 #pragma once
 // The 2D sprite batch the interface draws with, over the 3D view: textured,
 // tinted quads in screen pixels (x right, y up, (0, 0) bottom-left), alpha-blended
-// in submission order. Neighbouring quads with the same texture and clip share
-// one draw call. Textures and quads are kept on the CPU until Flush, so the
-// batch also works (and can be inspected) without a GPU.
+// in submission order. Textures are packed into shared atlas pages when first
+// uploaded (one page per filter), so neighbouring quads with the same clip share
+// one draw call whatever image they show; plain white joins any page. Textures
+// and quads are kept on the CPU until Flush, so the batch also works (and can
+// be inspected) without a GPU.
 //   TextureHandle atlas = batch.CreateTexture(w, h, pixels);
 //   batch.Draw(atlas, {x, y, w, h}, {0, 0, 1, 1}, {1, 1, 1, 1});
 //   batch.Flush(screenSize);  // once per frame, after the cameras
@@ -94,13 +96,14 @@ private:
         TextureFilter filter = TextureFilter::Linear;
         std::vector<uint8_t> pixels;
         bool dirty = false;
-        unsigned gpuTexture = 0;
     };
     Texture* Find(TextureHandle texture);
     const Texture* Find(TextureHandle texture) const;
+    // The atlas page a quad's texture lives on; kAnyPage for plain white.
+    uint32_t PageOf(const SpriteQuad& quad) const;
+    void UploadTextures();
 
     std::vector<Texture> _textures;
-    std::vector<unsigned> _deadGpuTextures;
     std::vector<SpriteQuad> _quads;
     std::optional<SpriteRect> _clip;
     TextureHandle _white;

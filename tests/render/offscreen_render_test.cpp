@@ -96,12 +96,15 @@ TEST_F(OffscreenRenderTest, LitCubeSceneShowsClearColourLitCubeAndShadow) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
-TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshMaterialPairsNotObjects) {
+// Material values travel per instance: different colours of one shader and mesh
+// still draw together; only another shader (or mesh) adds a call.
+TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshShaderPairsNotObjectsOrMaterials) {
     struct Case {
         int cubes;
         int materials;
-        int expectedDrawCalls;  // shadows: cube + plane; colour: each pair
-    } cases[] = {{10, 1, 4}, {200, 1, 4}, {200, 3, 6}};
+        bool unlitToo;          // every other material Unlit
+        int expectedDrawCalls;  // shadows: cube + plane; colour: each mesh + shader pair
+    } cases[] = {{10, 1, false, 4}, {200, 1, false, 4}, {200, 3, false, 4}, {200, 4, true, 5}};
     for (const auto& c : cases) {
         nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
             {"id": 1, "name": "Camera", "transform": {"position": [0, 8, -14], "rotation": [30, 0, 0]},
@@ -116,7 +119,8 @@ TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshMaterialPairsNotObjects) {
         const auto dir = std::filesystem::path(TempScene("boxes", "{}")).parent_path();
         for (int m = 0; m < c.materials; ++m)
             std::ofstream(dir / ("m" + std::to_string(m) + ".json"))
-                << R"({"shader": "Lit", "colors": {"_Color": [0.2, 0.5, 0.9]}})";
+                << nlohmann::json{{"shader", c.unlitToo && m % 2 ? "Unlit" : "Lit"},
+                                  {"colors", {{"_Color", {0.2 * m, 0.5, 0.9}}}}}.dump();
         const auto oldRoot = Assets::Root();
         Assets::SetRoot(dir.string());
         const auto path = TempScene("boxes", doc.dump());
@@ -128,6 +132,35 @@ TEST_F(OffscreenRenderTest, DrawCallsGrowWithMeshMaterialPairsNotObjects) {
         EXPECT_EQ(RenderSystem::LastFrameStats().instances, 2 * (c.cubes + 1));
         SceneManager::Reset();
     }
+}
+
+// One instanced call for three unlit cubes, each still in its own colour; and a
+// camera whose picture the next one clears away is not drawn.
+TEST_F(OffscreenRenderTest, InstancesKeepTheirOwnMaterialAndAHiddenCameraIsSkipped) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("colours", R"({"objects": [
+      {"id": 1, "name": "Under", "transform": {"position": [0, 0, -6]},
+       "components": [{"type": "Camera", "_depth": -1, "_backgroundColor": [1, 1, 1, 1]}]},
+      {"id": 2, "name": "Camera", "transform": {"position": [0, 0, -6]},
+       "components": [{"type": "Camera", "_isMain": true, "_backgroundColor": [0, 0, 0, 1]}]},
+      {"id": 3, "name": "Red", "transform": {"position": [-1.5, 0, 0]}, "components": [{"type": "MeshRenderer",
+        "_mesh": "Cube", "_castShadows": false, "_material": {"shader": "Unlit", "colors": {"_Color": [1, 0, 0, 1]}}}]},
+      {"id": 4, "name": "Green", "transform": {"position": [0, 0, 0]}, "components": [{"type": "MeshRenderer",
+        "_mesh": "Cube", "_castShadows": false, "_material": {"shader": "Unlit", "colors": {"_Color": [0, 1, 0, 1]}}}]},
+      {"id": 5, "name": "Blue", "transform": {"position": [1.5, 0, 0]}, "components": [{"type": "MeshRenderer",
+        "_mesh": "Cube", "_castShadows": false, "_material": {"shader": "Unlit", "colors": {"_Color": [0, 0, 1, 1]}}}]}
+    ]})")));
+    Frames(1);
+    const PixelImage image = Frame();
+    auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(world);
+        return image.At(int(p.x), int(p.y));
+    };
+    EXPECT_EQ(at({-1.5f, 0, 0}), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(at({0, 0, 0}), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(at({1.5f, 0, 0}), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(image.At(2, 2), glm::u8vec4(0, 0, 0, 255)) << "the main camera's clear colour";
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 1) << "one call, and nothing for the hidden camera";
+    EXPECT_EQ(RenderSystem::LastFrameStats().instances, 3);
 }
 
 TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
@@ -143,17 +176,25 @@ TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
     batch.Draw(batch.White(), {100, 100, 40, 40}, {}, {1, 1, 1, 0.5f});
     batch.Draw(batch.White(), {100, 10, 10, 10}, {}, {0, 1, 0, 1});
     batch.Draw(texture, {140, 10, 10, 10});
-    EXPECT_EQ(batch.BatchCount(), 3);
+    // One atlas page per filter, and white joins any page: a texture of the
+    // other filter is the only break.
+    const TextureHandle smooth = batch.CreateTexture(2, 2, pixels);
+    batch.Draw(smooth, {60, 100, 10, 10});
+    batch.Draw(batch.White(), {80, 100, 10, 10}, {}, {0, 0, 1, 1});
+    EXPECT_EQ(batch.BatchCount(), 2);
     RenderSystem::FlushSprites();
-    EXPECT_EQ(batch.LastDrawCalls(), 3);
+    EXPECT_EQ(batch.LastDrawCalls(), 2);
     const PixelImage image = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
     EXPECT_EQ(image.At(16, 48), glm::u8vec4(255, 0, 0, 255));   // top-left: the first pixel
     EXPECT_EQ(image.At(48, 48), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(image.At(16, 16), glm::u8vec4(0, 0, 255, 255));   // bottom-left
     EXPECT_NEAR(image.At(120, 120).r, 128, 2);                  // half white over black
+    EXPECT_EQ(image.At(105, 15), glm::u8vec4(0, 255, 0, 255));   // white blocks tint exactly
+    EXPECT_EQ(image.At(85, 105), glm::u8vec4(0, 0, 255, 255));
     // Image rows start at the top: the bottom-left quad is in the last rows.
     EXPECT_EQ(image.rgba[(static_cast<size_t>(kSize - 1) * kSize) * 4 + 2], 255);
     batch.DestroyTexture(texture);
+    batch.DestroyTexture(smooth);
     EXPECT_FALSE(batch.IsValid(texture));
 }
 
