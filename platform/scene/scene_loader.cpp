@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
+#include "platform/scene/scene_prefetch.h"
 
 namespace platform {
 namespace {
@@ -316,7 +317,8 @@ private:
 
 SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
     std::string error;
-    auto doc = Assets::ReadJson(path, &error);
+    std::optional<nlohmann::json> doc;
+    if (!ScenePrefetch::Take(path, doc, error)) doc = Assets::ReadJson(path, &error);
     if (!doc) return {nullptr, error};
     return BuildFromJson(*doc, path, buildIndex);
 }
