@@ -49,6 +49,15 @@ bool WriteDump(const std::string& path) {
 }  // namespace
 
 void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+
+namespace {
+std::vector<std::function<void()>>& BeforeFirstFrameHooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+}  // namespace
+
+void App::AddBeforeFirstFrameHook(std::function<void()> hook) { BeforeFirstFrameHooks().push_back(std::move(hook)); }
 void App::AddRunFileHandler(RunFileHandler handler) { RunFileHandlers().push_back(std::move(handler)); }
 void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
 const AppOptions& App::Options() { return g_options; }
@@ -128,6 +137,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     // A run asked for a picture of frame N lasts at least until frame N.
     if (o.frames < 0 && o.seconds < 0 && frames >= 0)
         for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);
+    for (auto& hook : BeforeFirstFrameHooks()) hook();
     FrameStats stats;
     if (!o.stats.empty() && !stats.Open(o.stats, error)) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());

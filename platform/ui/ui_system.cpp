@@ -9,6 +9,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text_prewarm.h"
 #include "platform/ui/ui_batch.h"
 
 namespace platform {
@@ -103,6 +104,7 @@ void UiSystem::Render() {
         S().lastQuads = 0;
         return;
     }
+    TextPrewarm::ForNewScenes();
     DrawList list = BuildDrawList();
     SpriteBatch& batch = Batch();
     size_t before = batch.Quads().size();
@@ -138,6 +140,7 @@ void UiSystem::Reset() {
     if (S().submitter) S().submitter->Forget();
     S().screenOverride = {0, 0};
     S().lastQuads = 0;
+    TextPrewarm::Reset();
 }
 
 }  // namespace platform
