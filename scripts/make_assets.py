@@ -13,7 +13,7 @@ import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-RATE = 22050
+RATE = 44100  # the mixer's own rate: clips load without resampling
 
 
 # ---------------------------------------------------------------- sound

@@ -10,7 +10,11 @@
 using platform::SceneManager;
 using platform::WaitSeconds;
 
-void SplashController::Start() { StartRoutine(Sequence()); }
+void SplashController::Start() {
+    // The game scene is parsed while the logo shows, not in the frame that loads it.
+    SceneManager::Prefetch(kGameSceneIndex);
+    StartRoutine(Sequence());
+}
 
 platform::Routine SplashController::Sequence() {
     co_await WaitSeconds(0.5);

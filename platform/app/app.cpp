@@ -54,6 +54,15 @@ bool WriteDump(const std::string& path) {
 }  // namespace
 
 void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+
+namespace {
+std::vector<std::function<void()>>& BeforeFirstFrameHooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+}  // namespace
+
+void App::AddBeforeFirstFrameHook(std::function<void()> hook) { BeforeFirstFrameHooks().push_back(std::move(hook)); }
 void App::AddRunFileHandler(RunFileHandler handler) { RunFileHandlers().push_back(std::move(handler)); }
 void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
 const AppOptions& App::Options() { return g_options; }
@@ -152,6 +161,7 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
     // A run asked for a picture of frame N lasts at least until frame N.
     if (o.frames < 0 && o.seconds < 0 && g_frames >= 0)
         for (auto& [frame, path] : o.screenshots) g_frames = std::max(g_frames, frame);
+    for (auto& hook : BeforeFirstFrameHooks()) hook();
     if (!o.stats.empty() && !g_stats.Open(o.stats, error)) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/audio_system.h"
@@ -14,6 +17,11 @@ namespace {
 std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
     static std::map<std::string, std::weak_ptr<AudioClip>> cache;
     return cache;
+}
+
+std::vector<std::shared_ptr<AudioClip>>& Preloaded() {
+    static std::vector<std::shared_ptr<AudioClip>> clips;
+    return clips;
 }
 
 std::string NameOf(const std::string& path) {
@@ -58,6 +66,23 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     cache[path] = clip;
     return clip;
 }
+
+int AudioClip::Preload(const std::string& folder) {
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::Resolve(folder), ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file(ec) && (ext == ".wav" || ext == ".ogg"))
+            files.push_back(folder + "/" + entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const std::string& file : files)
+        if (auto clip = Load(file)) Preloaded().push_back(std::move(clip)), ++loaded;
+    return loaded;
+}
+
+void AudioClip::ReleasePreloaded() { Preloaded().clear(); }
 
 double AudioClip::Seconds() const {
     int frequency = 0, channels = 0;

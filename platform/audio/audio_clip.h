@@ -11,6 +11,10 @@ public:
     // Android packages work; the same path gives the
     // same clip while it lives. A missing or undecodable file is logged and gives null.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // Decodes every WAV and OGG file in `folder` (relative to the asset root) and keeps
+    // them until ReleasePreloaded, so the frame that first plays or loads one does not decode it.
+    static int Preload(const std::string& folder);
+    static void ReleasePreloaded();
 
     const std::string& Name() const { return _name; }  // file name without folder and extension
     const std::string& Path() const { return _path; }

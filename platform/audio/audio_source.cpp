@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app.h"
+#include "platform/app/options.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
@@ -94,6 +96,12 @@ void AudioSource::DumpState(nlohmann::json& out) const {
 }
 
 void RegisterAudio() {
+    // The game's sounds are few and short: decoded before the first frame,
+    // not in the frame whose scene first uses them.
+    App::AddStartupHook([](const AppOptions& o, std::string&) {
+        if (o.command == "play") AudioClip::Preload("assets/sounds");
+        return true;
+    });
     ComponentRegistry::Register<AudioSource>("AudioSource").Operation("Play", &AudioSource::Play).Operation("Stop", &AudioSource::Stop);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_internal.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
@@ -38,6 +39,7 @@ bool AudioSystem::Init() {
 }
 
 void AudioSystem::Shutdown() {
+    AudioClip::ReleasePreloaded();
     if (g_state == State::Open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();

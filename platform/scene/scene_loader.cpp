@@ -6,12 +6,15 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <initializer_list>
 #include <set>
+#include <string_view>
 
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
+#include "platform/scene/scene_prefetch.h"
 
 namespace platform {
 namespace {
@@ -240,7 +243,7 @@ private:
     }
 
     void ReadFields(const json& j, Component& c, const std::string& path, const std::string& type,
-                    const std::set<std::string>& skip) {
+                    std::initializer_list<std::string_view> skip) {
         if (!j.is_object()) throw LoadError{path, type, "expected an object of fields"};
         ReadContext ctx;
         ctx.file = _file;
@@ -255,9 +258,13 @@ private:
         } catch (const nlohmann::json::exception& e) {
             throw LoadError{path, type + "." + visitor.CurrentField(), e.what()};
         }
-        std::set<std::string> declared(visitor.FieldNames().begin(), visitor.FieldNames().end());
-        for (auto& [key, _] : j.items())
-            if (!skip.count(key) && !declared.count(key)) throw LoadError{path, type + "." + key, "unknown field"};
+        // A component declares a few fields: a linear look-up beats building a set per component.
+        const std::vector<std::string>& declared = visitor.FieldNames();
+        for (auto& [key, _] : j.items()) {
+            if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+            if (std::find(declared.begin(), declared.end(), key) == declared.end())
+                throw LoadError{path, type + "." + key, "unknown field"};
+        }
     }
 
     void ReadTransform(const json& j, Transform& t, const std::string& path) {
@@ -316,7 +323,8 @@ private:
 
 SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
     std::string error;
-    auto doc = Assets::ReadJson(path, &error);
+    std::optional<nlohmann::json> doc;
+    if (!ScenePrefetch::Take(path, doc, error)) doc = Assets::ReadJson(path, &error);
     if (!doc) return {nullptr, error};
     return BuildFromJson(*doc, path, buildIndex);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/scene/scene_prefetch.h"
 #include "platform/scene/scene_loader.h"
 
 namespace platform {
@@ -254,10 +255,15 @@ void SceneManager::Advance() {
     _pending = std::move(keep);
 }
 
+void SceneManager::Prefetch(int buildIndex) {
+    if (buildIndex >= 0 && buildIndex < int(_build.size())) ScenePrefetch::Start(_build[size_t(buildIndex)]);
+}
+
 bool SceneManager::Busy() { return !_pending.empty(); }
 
 void SceneManager::Reset() {
     _pending.clear();
+    ScenePrefetch::Clear();
     while (!_loaded.empty()) UnloadNow(_loaded, _loaded.back().get(), _active);
     if (_persistent) {
         _persistent->SetLoaded(false);

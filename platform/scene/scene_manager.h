@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path);
     // Loads any scene file at once (the `run` command, tests); nullptr on error, logged.
+    // Reads and parses a scene of the build list on a worker thread, ahead of
+    // the load that will build it.
+    static void Prefetch(int buildIndex);
     static Scene* LoadSceneNow(const std::string& path, int buildIndex = -1);
 
     // Asynchronous unloads; nullptr, and a log entry saying why, when the

@@ -7,16 +7,14 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/ui/glyph_pages.h"
 #include "platform/ui/sprite.h"
 
-#define STBRP_STATIC
-#define STB_RECT_PACK_IMPLEMENTATION
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
@@ -30,22 +28,13 @@ struct FontFace {
 
 namespace {
 
-struct Range {
-    int first;
-    int count;
-};
-// Latin text, typographic punctuation, arrows and a few symbols.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1},
-                             {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}, {0x2713, 1}, {0x2715, 1}, {0x25B6, 1},
-                             {0x2605, 1},
-                             // Arabic after right-to-left fixing: presentation forms, punctuation, marks.
-                             {0x060C, 1}, {0x061B, 1}, {0x061F, 1}, {0x064B, 8}, {0x0670, 1}, {0xFE80, 125}};
-
 struct FontState {
     std::string regularPath, boldPath;
     std::unique_ptr<FontFace> faces[2];
     bool failed[2] = {false, false};
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases;
+    GlyphPages pages;
+    int rasterised = 0;
 };
 
 FontState& S() {
@@ -94,67 +83,63 @@ FontAtlas::FontAtlas(const FontFace* face, bool bold, int pixelSize)
     _ascent = ascent * _scale;
     _descent = descent * _scale;
     _lineHeight = (ascent - descent + gap) * _scale;
+}
 
-    constexpr int kRangeCount = int(std::size(kRanges));
-    std::vector<std::vector<stbtt_packedchar>> chars(kRangeCount);
-    std::vector<stbtt_pack_range> ranges(kRangeCount);
-    for (int r = 0; r < kRangeCount; ++r) {
-        chars[r].resize(size_t(kRanges[r].count));
-        ranges[r] = {};
-        ranges[r].font_size = STBTT_POINT_SIZE(float(pixelSize));
-        ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-        ranges[r].num_chars = kRanges[r].count;
-        ranges[r].chardata_for_range = chars[r].data();
-    }
-    // Grow the atlas until every glyph fits.
-    std::vector<unsigned char> alpha;
-    int w = 256, h = 256;
-    for (;;) {
-        alpha.assign(size_t(w) * h, 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) return;
-        stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-        int ok = stbtt_PackFontRanges(&pc, face->data.data(), 0, ranges.data(), kRangeCount);
-        stbtt_PackEnd(&pc);
-        if (ok) break;
-        if (w >= 4096 && h >= 4096) {
-            Log::Error(face->path + ": glyphs do not fit a 4096 atlas at size " + std::to_string(pixelSize));
-            return;
-        }
-        (w <= h ? w : h) *= 2;
-    }
-    _texture.width = w;
-    _texture.height = h;
-    _texture.rgba.resize(size_t(w) * h * 4);
-    for (size_t p = 0; p < alpha.size(); ++p) {
-        _texture.rgba[p * 4 + 0] = 255;
-        _texture.rgba[p * 4 + 1] = 255;
-        _texture.rgba[p * 4 + 2] = 255;
-        _texture.rgba[p * 4 + 3] = alpha[p];
-    }
-    _texture.name = "font:" + face->path + "@" + std::to_string(pixelSize);
+FontAtlas::Entry& FontAtlas::EntryFor(uint32_t codepoint) const {
+    auto [it, fresh] = _glyphs.try_emplace(codepoint);
+    Entry& e = it->second;
+    if (!fresh) return e;
+    const stbtt_fontinfo* info = &_face->info;
+    int index = stbtt_FindGlyphIndex(info, int(codepoint));
+    if (index == 0 && codepoint != '?') return e;
+    e.present = index != 0;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
+    e.glyph.advance = float(advance) * _scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(info, index, _scale, _scale, &x0, &y0, &x1, &y1);
+    e.glyph.offsetMin = {float(x0), float(-y1)};
+    e.glyph.offsetMax = {float(x1), float(-y0)};
+    return e;
+}
 
-    for (int r = 0; r < kRangeCount; ++r) {
-        for (int c = 0; c < kRanges[r].count; ++c) {
-            const stbtt_packedchar& pc = chars[r][size_t(c)];
-            uint32_t cp = uint32_t(kRanges[r].first + c);
-            if (stbtt_FindGlyphIndex(&face->info, int(cp)) == 0) continue;
-            Glyph g;
-            g.uvMin = {float(pc.x0) / w, float(pc.y1) / h};
-            g.uvMax = {float(pc.x1) / w, float(pc.y0) / h};
-            g.offsetMin = {pc.xoff, -pc.yoff2};
-            g.offsetMax = {pc.xoff2, -pc.yoff};
-            g.advance = pc.xadvance;
-            _glyphs[cp] = g;
-        }
+void FontAtlas::Rasterise(uint32_t codepoint, Entry& e) const {
+    e.rasterised = true;
+    const int w = int(e.glyph.offsetMax.x - e.glyph.offsetMin.x), h = int(e.glyph.offsetMax.y - e.glyph.offsetMin.y);
+    if (w <= 0 || h <= 0) return;  // a space: nothing to draw
+    std::vector<unsigned char> alpha(size_t(w) * size_t(h));
+    const stbtt_fontinfo* info = &_face->info;
+    stbtt_MakeGlyphBitmap(info, alpha.data(), w, h, w, _scale, _scale, stbtt_FindGlyphIndex(info, int(codepoint)));
+    GlyphSlot slot = S().pages.Add(alpha.data(), w, h);
+    if (!slot.texture) {
+        Log::Error(_face->path + ": glyph U+" + std::to_string(codepoint) + " at size " + std::to_string(_pixelSize) +
+                   " does not fit a glyph page");
+        return;
     }
-    auto q = _glyphs.find('?');
-    if (q != _glyphs.end()) _missing = q->second;
+    e.glyph.texture = slot.texture;
+    e.glyph.uvMin = slot.uvMin;
+    e.glyph.uvMax = slot.uvMax;
+    ++S().rasterised;
 }
 
 const Glyph& FontAtlas::Find(uint32_t codepoint) const {
-    auto it = _glyphs.find(codepoint);
-    return it != _glyphs.end() ? it->second : _missing;
+    Entry* e = &EntryFor(codepoint);
+    if (!e->present) {
+        if (codepoint == '?') return e->glyph;  // a font without '?' draws nothing for what it lacks
+        _missing = Find('?');  // a copy: a real '?' is not a missing character
+        return _missing;
+    }
+    if (!e->rasterised) Rasterise(codepoint, *e);
+    return e->glyph;
+}
+
+float FontAtlas::Advance(uint32_t codepoint) const {
+    const Entry& e = EntryFor(codepoint);
+    return e.present || codepoint == '?' ? e.glyph.advance : Advance('?');
+}
+
+void FontAtlas::Prepare(std::string_view text) const {
+    for (size_t i = 0; i < text.size();) Find(NextCodepoint(text, i));
 }
 
 float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
@@ -174,9 +159,7 @@ const FontAtlas* Fonts::Get(bool bold, int pixelSize) {
     if (it != atlases.end()) return it->second.get();
     const FontFace* face = LoadFace(bold);
     if (!face) return nullptr;
-    auto atlas = std::make_unique<FontAtlas>(face, bold, pixelSize);
-    if (!atlas->Valid()) return nullptr;
-    return (atlases[key] = std::move(atlas)).get();
+    return (atlases[key] = std::make_unique<FontAtlas>(face, bold, pixelSize)).get();
 }
 
 void Fonts::SetFontFiles(const std::string& regular, const std::string& bold) {
@@ -185,11 +168,19 @@ void Fonts::SetFontFiles(const std::string& regular, const std::string& bold) {
     S().boldPath = bold;
 }
 
-int Fonts::AtlasCount() { return int(S().atlases.size()); }
+int Fonts::AtlasCount() { return S().pages.PageCount(); }
+
+size_t Fonts::AtlasBytes() { return S().pages.Bytes(); }
+
+int Fonts::RasterisedGlyphs() { return S().rasterised; }
+
+void Fonts::SetGlyphPageSize(int side) { S().pages.SetPageSize(side); }
 
 void Fonts::Clear() {
     FontState& s = S();
     s.atlases.clear();
+    s.pages.Clear();
+    s.rasterised = 0;
     s.faces[0].reset();
     s.faces[1].reset();
     s.failed[0] = s.failed[1] = false;

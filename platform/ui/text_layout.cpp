@@ -77,7 +77,7 @@ bool Prepare(std::string_view text, const TextStyle& style, float canvasScale, L
 float Advance(const Layout& L, size_t i, bool lineStart) {
     const Item& it = L.items[i];
     const FontAtlas* a = L.AtlasFor(it.run);
-    float adv = a->Find(it.cp).advance;
+    float adv = a->Advance(it.cp);
     if (!lineStart && i > 0 && L.AtlasFor(L.items[i - 1].run) == a) adv += a->Kerning(L.items[i - 1].cp, it.cp);
     return adv * L.unitsPerPixel;
 }
@@ -168,14 +168,14 @@ int BuildText(std::string_view text, const TextStyle& style, const UiRect& rect,
             if (IsSpace(it.cp)) continue;
             const TextRun& run = L.runs[size_t(it.run)];
             const Glyph& g = L.AtlasFor(it.run)->Find(it.cp);
-            if (g.offsetMax.x <= g.offsetMin.x) continue;
+            if (!g.texture || g.offsetMax.x <= g.offsetMin.x) continue;
             glm::vec2 origin = toScreen.Apply({left + it.x, baseline});
             if (snap) origin = glm::round(origin);
             glm::vec4 color = run.hasColor ? glm::vec4(glm::vec3(run.color), run.color.a * style.color.a)
                                            : style.color;
             color.a *= opacity;
             UiRect q{origin + g.offsetMin * pxScale, origin + g.offsetMax * pxScale};
-            out.AddRect(L.AtlasFor(it.run)->Texture(), q, g.uvMin, g.uvMax, color);
+            out.AddRect(g.texture, q, g.uvMin, g.uvMax, color);
         }
     }
     return int(L.lines.size());

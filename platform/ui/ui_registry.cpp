@@ -1,5 +1,6 @@
 #include "platform/ui/ui_registry.h"
 
+#include "platform/app/app.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/component_registry.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_prewarm.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -50,6 +52,7 @@ void InstallUiFrameHooks() {
 void RegisterUi() {
     RegisterUiComponents();
     InstallUiFrameHooks();
+    App::AddBeforeFirstFrameHook([] { TextPrewarm::ForNewScenes(); });
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text_prewarm.h"
 #include "platform/ui/ui_batch.h"
 
 namespace platform {
@@ -119,6 +120,7 @@ void UiSystem::Render() {
         S().lastQuads = 0;
         return;
     }
+    TextPrewarm::ForNewScenes();
     State& s = S();
     ApplyTints();
     const glm::vec2 screen = ScreenSize();
@@ -173,6 +175,7 @@ void UiSystem::Reset() {
     S().screenOverride = {0, 0};
     S().lastQuads = 0;
     S().built = false;
+    TextPrewarm::Reset();
 }
 
 }  // namespace platform

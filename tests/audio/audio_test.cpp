@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,4 +121,21 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingPlaysSilently) {
 
     AudioSystem::Shutdown();
     setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
+}
+
+TEST_F(AudioTest, PreloadDecodesEveryClipOfAFolderOnceAndKeepsItForLaterLoads) {
+    ASSERT_TRUE(AudioSystem::Init());
+    const std::string folder = ::testing::TempDir() + "preload_sounds";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.wav", "b.wav"})
+        std::filesystem::copy_file(WriteWav(name, 0.5), folder + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "/notes.txt") << "not a sound";
+    EXPECT_EQ(AudioClip::Preload(folder), 2);
+    auto clip = AudioClip::Load(folder + "/a.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip.use_count(), 2) << "the preloaded clip, not a new decode";
+    AudioClip::ReleasePreloaded();
+    EXPECT_EQ(clip.use_count(), 1);
+    std::filesystem::remove_all(folder);
 }

@@ -94,9 +94,14 @@ TEST_F(TextLayoutTest, RunsCarryTheirColourBoldAndOpacity) {
     ASSERT_EQ(list.Size(), 3u);
     EXPECT_EQ(list.Quads()[0].color, glm::vec4(1, 0, 0, 0.5f));
     EXPECT_EQ(list.Quads()[1].color, glm::vec4(1, 1, 1, 0.5f));
-    EXPECT_NE(list.Quads()[1].texture, list.Quads()[2].texture);  // bold atlas
-    EXPECT_EQ(list.Quads()[1].texture, Fonts::Get(true, 40)->Texture());
-    EXPECT_EQ(list.Quads()[2].texture, Fonts::Get(false, 40)->Texture());
+    // Both weights draw from the shared glyph pages, each from its own bitmaps.
+    const Glyph& bold = Fonts::Get(true, 40)->Find('B');
+    const Glyph& regular = Fonts::Get(false, 40)->Find('n');
+    EXPECT_EQ(list.Quads()[1].texture, bold.texture);
+    EXPECT_EQ(list.Quads()[1].uv[0], bold.uvMin);
+    EXPECT_EQ(list.Quads()[2].texture, regular.texture);
+    EXPECT_EQ(list.Quads()[2].uv[0], regular.uvMin);
+    EXPECT_NE(Fonts::Get(true, 40)->Find('n').uvMin, regular.uvMin) << "bold has bitmaps of its own";
 }
 
 TEST_F(TextLayoutTest, SizesScaleWithTheCanvasAndGlyphsAreRasterisedAtScreenSize) {
@@ -108,7 +113,7 @@ TEST_F(TextLayoutTest, SizesScaleWithTheCanvasAndGlyphsAreRasterisedAtScreenSize
     UiMapping toScreen{{0.5f, 0.5f}, {0, 0}};
     BuildText("S", s, {{0, 0}, {400, 100}}, toScreen, 0.5f, 1.0f, list);
     ASSERT_EQ(list.Size(), 1u);
-    EXPECT_EQ(list.Quads()[0].texture, Fonts::Get(false, 20)->Texture());
+    EXPECT_EQ(list.Quads()[0].uv[0], Fonts::Get(false, 20)->Find('S').uvMin);
     EXPECT_EQ(Fonts::Get(false, 20)->PixelSize(), 20);
 }
 
@@ -133,6 +138,38 @@ TEST_F(TextLayoutTest, Utf8AndMissingGlyphs) {
     DrawList list;
     BuildText("\xE4\xB8\xAD", Style(), {{0, 0}, {100, 100}}, identity, 1.0f, 1.0f, list);  // not in the atlas
     EXPECT_EQ(list.Size(), 1u);  // drawn as '?'
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextGlyphPages, LayingOutRasterisesNothingAndDrawingOnlyTheCharactersItShows) {
+    Fonts::Clear();
+    TextStyle s;
+    s.fontSize = 40;
+    for (float size : {40.0f, 37.6f, 35.3f}) {  // what a shrink-to-fit search measures
+        s.fontSize = size;
+        PreferredTextSize("Hello, world", s, 1.0f, 120.0f);
+    }
+    EXPECT_EQ(Fonts::RasterisedGlyphs(), 0);
+    EXPECT_EQ(Fonts::AtlasCount(), 0);
+
+    DrawList list;
+    s.fontSize = 40;
+    BuildText("Hello", s, {{0, 0}, {400, 100}}, UiMapping{}, 1.0f, 1.0f, list);
+    EXPECT_EQ(Fonts::RasterisedGlyphs(), 4) << "H, e, l and o";
+    s.bold = true;
+    s.fontSize = 20;
+    BuildText("Hello", s, {{0, 0}, {400, 100}}, UiMapping{}, 1.0f, 1.0f, list);
+    EXPECT_EQ(Fonts::RasterisedGlyphs(), 8);
+    ASSERT_EQ(list.Size(), 10u);
+    EXPECT_EQ(Fonts::AtlasCount(), 1) << "every weight and size shares one page";
+    for (const UiQuad& q : list.Quads()) EXPECT_EQ(q.texture, list.Quads()[0].texture);
+    // A character the font lacks draws as '?', which is then rasterised once.
+    BuildText("\xF4\x8F\xBF\xBD", s, {{0, 0}, {400, 100}}, UiMapping{}, 1.0f, 1.0f, list);
+    EXPECT_EQ(Fonts::RasterisedGlyphs(), 9);
+    EXPECT_EQ(list.Quads().back().uv[0], Fonts::Get(true, 20)->Find('?').uvMin);
 }
 
 }  // namespace

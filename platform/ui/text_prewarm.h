@@ -1,0 +1,18 @@
+#pragma once
+// TextPrewarm: rasterises the glyphs of every text in a scene (shown or hidden)
+// at the size its canvas gives it on this screen, when the scene comes in, so
+// the frame that first shows a screen (the win screen, say) rasterises nothing.
+// Before the first frame for the first scene; only where the interface is drawn.
+namespace platform {
+
+class Scene;
+
+class TextPrewarm {
+public:
+    // Each loaded scene not yet prepared: cheap when none is new.
+    static void ForNewScenes();
+    static void ForScene(const Scene& scene);
+    static void Reset();
+};
+
+}  // namespace platform
