@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/sanitizers.h"
+
 namespace platform {
 namespace {
 constexpr std::size_t kGrain = 16;
@@ -26,14 +28,6 @@ Pools& P() {
 
 // Under the address sanitizer every component gets its own heap block, so a
 // use after destroy is reported instead of landing in a recycled neighbour.
-// GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUELLIX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUELLIX_ASAN 1
-#endif
-#endif
 #if defined(QUELLIX_ASAN)
 constexpr bool kPooled = false;
 #else

@@ -3,7 +3,9 @@
 // lives are not reported as leaks. For system libraries (the GL driver, SDL)
 // whose one-time set-up keeps memory until the process ends, and whose
 // frames the leak checker cannot name once the driver is unloaded.
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/core/sanitizers.h"
+
+#if defined(QUELLIX_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -15,13 +17,13 @@ namespace platform {
 void KeepLoadedForLeakReports(const char* const* libraries, int count);
 
 struct IgnoreLeaksInScope {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUELLIX_ASAN)
     IgnoreLeaksInScope() { __lsan_disable(); }
     ~IgnoreLeaksInScope() { __lsan_enable(); }
 #endif
     IgnoreLeaksInScope(const IgnoreLeaksInScope&) = delete;
     IgnoreLeaksInScope& operator=(const IgnoreLeaksInScope&) = delete;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QUELLIX_ASAN)
     IgnoreLeaksInScope() = default;
 #endif
 };
