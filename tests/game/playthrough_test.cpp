@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 
@@ -58,6 +59,13 @@ bool Enabled(const json& dump, const std::string& path, const std::string& type)
     return c && c->value("enabled", true);
 }
 
+// The recorded taps of every level of the build list, in play order.
+json Solutions() {
+    std::ifstream in(test::LevelFixture("solutions.json"));
+    return json::parse(in, nullptr, false);
+}
+std::string TapAt(double t, const json& tap) { return At(t, "\"tap\": " + tap.dump()); }
+
 class PlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,29 +74,39 @@ protected:
 };
 
 TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCounting) {
+    // The level count and the last level's winning tap come from the recorded taps, so adding levels keeps this test.
+    const json solutions = Solutions();
+    ASSERT_TRUE(solutions.is_object()) << "tests/fixtures/levels/solutions.json is not JSON";
+    const json& levels = solutions["levels"];
+    const int count = static_cast<int>(levels.size());
+    ASSERT_GE(count, 3);
+    const double tapAt = solutions.value("tapAt", 6.5);
     {
-        SCOPED_TRACE("Next after the last of ten levels");
+        SCOPED_TRACE("Next after the last level");
         test::GameSession session;
-        ASSERT_TRUE(session.StartAtLevel(9));
-        // A banner shows from level index 6: the view is a little wider, so the taps sit nearer the centre.
-        const std::string script = Script({R"({"at": 4.0, "tap": [0.4151, 0.3773]})", Press(10.0, "Next Button"),
-                                           At(14.5, R"("tap": [0.5, 0.4792])")});
-        const test::GameEvents events = session.PlayFrames(script, 60 * 21);
-        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{9, 10}));
-        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_10", "level_01"}));
-        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{9, 10}));
+        ASSERT_TRUE(session.StartAtLevel(count - 1));
+        // Level 0 comes round at an index that shows a banner: the view is a little wider, so its tap sits nearer the centre.
+        const std::string script = Script({TapAt(tapAt, levels[count - 1]["win"]), Press(tapAt + 6.0, "Next Button"),
+                                           At(tapAt + 10.5, R"("tap": [0.5, 0.4792])")});
+        const test::GameEvents events = session.PlayFrames(script, static_cast<int>(60 * (tapAt + 17.0)));
+        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{count - 1, count}));
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", levels[count - 1].value("scene", ""),
+                                                                  levels[0].value("scene", "")}));
+        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{count - 1, count}));
         const json dump = session.Dump();
-        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""), "11");
-        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""), "12");
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""),
+                  std::to_string(count + 1));
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""),
+                  std::to_string(count + 2));
     }
     {
         SCOPED_TRACE("a save from a longer level list");
         test::GameSession session;
-        ASSERT_TRUE(session.StartAtLevel(12));
+        ASSERT_TRUE(session.StartAtLevel(count + 2));
         const test::GameEvents events = session.PlayScript(Script({R"({"at": 4.0, "tap": [0.5, 0.514]})"}), 12.0);
-        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_03"}));
-        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{12}));
-        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{12}));
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", levels[2].value("scene", "")}));
+        EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{count + 2}));
+        EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{count + 2}));
     }
 }
 
