@@ -6,9 +6,8 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/scene/field_visitor.h"
-#include "platform/services/banner_ads.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/services/device.h"
-#include "platform/services/services_system.h"
 
 using namespace platform;
 
@@ -31,11 +30,12 @@ void BannerRoom::Awake() {
 void BannerRoom::LateUpdate() {
     Camera* camera = _camera.GetOrNull();
     if (!camera) return;
-    const int width = Device::ScreenWidth(), height = Device::ScreenHeight();
-    float covered = 0.0f;
-    if (ServicesSystem::Started() && height > 0)
-        for (const BannerStrip& strip : ServicesSystem::BannerAds().VisibleBanners(width, height))
-            if (strip.y + strip.height >= height) covered = std::max(covered, float(strip.height) / float(height));
+    const glm::vec2 screen(Device::ScreenWidth(), Device::ScreenHeight());
+    if (screen.y <= 0) return;
+    // The home indicator strip and a bottom banner above it both hide the ball.
+    float covered = Device::SafeAreaFor(screen).min.y / screen.y;
+    for (const UiRect& strip : AdOverlay::BannerRects(screen))
+        if (strip.min.y < screen.y * 0.5f) covered = std::max(covered, strip.max.y / screen.y);
     camera->SetFieldOfView(FieldOfViewFor(_authoredFieldOfView, _ballOffset, _ballRadius, covered, _margin));
 }
 

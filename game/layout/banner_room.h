@@ -1,7 +1,8 @@
 #pragma once
 // BannerRoom: keeps the ball at rest clear of a banner ad. While a banner is
 // on screen the camera widens its view just enough that the resting ball
-// (its offset from the camera, taken at start) stands above the banner;
+// (its offset from the camera, taken at start) stands above the banner (and
+// the home indicator strip of the safe area);
 // without one the authored field of view holds. Tap rays use the same view,
 // so aiming is unchanged.
 // Scene fields: _camera, _restingBall (a child of the camera at start),

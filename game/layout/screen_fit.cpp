@@ -1,7 +1,10 @@
 #include "game/layout/screen_fit.h"
 
+#include <algorithm>
+
 #include "game/layout/banner_room.h"
 #include "game/layout/right_to_left_mirror.h"
+#include "platform/core/transform.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/services/device.h"
@@ -18,23 +21,27 @@ void ScreenFit::Fit(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Canvas* canvas = _canvas.GetOrNull();
     if (!canvas) return;
+    const glm::vec2 screen(width, height);
     const glm::vec2 reference = canvas->ReferenceResolution();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    canvas->SetMatchWidthOrHeight(aspect > reference.x / reference.y ? 1.0f : 0.0f);
+    canvas->SetMatchWidthOrHeight(screen.x / screen.y > reference.x / reference.y ? 1.0f : 0.0f);
     RectTransform* column = _column.GetOrNull();
     if (!column) return;
-    if (width > height) {
-        const glm::vec2 units = glm::vec2(width, height) / canvas->ScaleFactor(glm::vec2(width, height));
-        column->SetAnchorMin({0.5f, 0.0f});
-        column->SetAnchorMax({0.5f, 1.0f});
-        column->SetSizeDelta({units.y * kColumnAspect, 0.0f});
-    } else {
-        column->SetAnchorMin({0.0f, 0.0f});
-        column->SetAnchorMax({1.0f, 1.0f});
-        column->SetSizeDelta({0.0f, 0.0f});
-    }
+    // The safe area in canvas units; a landscape one holds a portrait strip.
+    const float toUnits = 1.0f / canvas->ScaleFactor(screen);
+    const UiRect safe = Device::SafeAreaFor(screen);
+    const glm::vec2 centre = safe.Center() * toUnits;
+    glm::vec2 size = safe.Size() * toUnits;
+    if (width > height) size.x = std::min(size.x, size.y * kColumnAspect);
+    // Where insets leave less than the reference layout, the column keeps its
+    // layout and is drawn smaller, so nothing moves onto anything else.
+    const float scale = std::min({1.0f, size.x / reference.x, size.y / reference.y});
+    column->SetAnchorMin({0.0f, 0.0f});
+    column->SetAnchorMax({0.0f, 0.0f});
     column->SetPivot({0.5f, 0.5f});
-    column->SetAnchoredPosition({0.0f, 0.0f});
+    column->SetAnchoredPosition(centre);
+    column->SetSizeDelta(size / scale);
+    Transform& t = column->GetTransform();
+    if (t.LocalScale().x != scale || t.LocalScale().y != scale) t.SetLocalScale({scale, scale, 1.0f});
 }
 
 void ScreenFit::VisitFields(FieldVisitor& v) {

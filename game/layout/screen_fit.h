@@ -4,7 +4,9 @@
 // the height on wider ones (tablets, desktop windows), so the reference
 // layout always fits. On a landscape screen the interface lives in a centred
 // portrait column (_column) while the scene fills the window; on a portrait
-// one the column is the whole screen.
+// one the column is the whole screen. The column keeps to the device's safe
+// area (notch, home indicator), drawn smaller where that leaves less room
+// than the reference layout needs.
 // Scene fields: _canvas, _column (the rectangle every screen is laid out in).
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app/options.h"
+#include "platform/app/screen_insets.h"
 
 namespace platform {
 
@@ -24,6 +25,9 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool HasRenderer() const { return false; }
+    // The system's safe area, polled every frame. Desktop screens have no
+    // notch: the whole screen is safe. A phone back end reports the cutouts.
+    virtual ScreenInsets SafeAreaInsets() const { return {}; }
 };
 
 using BackendFactory = std::function<std::unique_ptr<Backend>()>;

@@ -23,6 +23,7 @@ const char* UsageText() {
            "  --headless              no window, no GL (logic only)\n"
            "  --offscreen [WxH]       render without a display (default 540x960)\n"
            "  --window [WxH]          a window (default 540x960)\n"
+           "  --safe-area T,B,L,R|notch|none  pretend the screen has this safe area (insets in pixels)\n"
            "  --frames N              run N frames, then exit (run: default 1)\n"
            "  --seconds S             run S seconds of simulated time, then exit\n"
            "  --dt SECONDS            fixed frame delta for headless and offscreen runs (default 1/60)\n"
@@ -117,6 +118,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 }
                 o.width = static_cast<int>(w), o.height = static_cast<int>(h);
             }
+        } else if (a == "--safe-area") {
+            if (!need(i, a, o.safeArea)) return ParseResult::Error;
         } else if (a == "--frames") {
             if (!need(i, a, v)) return ParseResult::Error;
             if (!ParseInt(v, o.frames) || o.frames < 0) {

@@ -19,6 +19,7 @@ struct AppOptions {
     BackendKind backend = BackendKind::Window;
     bool backendGiven = false;
     int width = 540, height = 960;
+    std::string safeArea;           // "" (the system's), "T,B,L,R" pixels, "notch" or "none"
     std::string input;
     bool events = false;
     std::string dataDir;

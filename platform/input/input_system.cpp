@@ -14,7 +14,10 @@ bool g_dpiKnown = false;
 }  // namespace
 
 void InputSystem::BeginFrame() {
-    if (Backend* backend = App::CurrentBackend()) Device::SetScreenSize(backend->Width(), backend->Height());
+    if (Backend* backend = App::CurrentBackend()) {
+        Device::SetScreenSize(backend->Width(), backend->Height());
+        Device::SetSystemSafeArea(backend->SafeAreaInsets());
+    }
     if (!g_dpiKnown) {
         // Known once a window exists; until then (and headless) taps use the screen-size rule.
         float dpi = Device::QueryDisplayDpi();

@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/services/banner_ads.h"
+#include "platform/services/device.h"
 #include "platform/services/services_system.h"
 #include "platform/services/video_ads.h"
 #include "platform/ui/text_layout.h"
@@ -68,12 +69,19 @@ void DrawVideoAd(DrawList& out, const VideoAdState& ad, glm::vec2 screen) {
     }
 }
 
-void DrawBanners(DrawList& out, glm::vec2 screen) {
+// Banner strips are laid out from the top; the overlay draws from the bottom.
+UiRect FromBottom(const BannerStrip& b, glm::vec2 screen) {
+    return RectAt(float(b.x), screen.y - float(b.y + b.height), float(b.width), float(b.height));
+}
+
+std::vector<BannerStrip> Banners(glm::vec2 screen) {
     const int width = int(screen.x), height = int(screen.y);
-    for (const BannerStrip& b : ServicesSystem::BannerAds().VisibleBanners(width, height)) {
-        // Banner strips are laid out from the top; the overlay draws from the bottom.
-        const float y = float(height - b.y - b.height);
-        const UiRect strip = RectAt(float(b.x), y, float(b.width), float(b.height));
+    return ServicesSystem::BannerAds().VisibleBanners(width, height, Device::SafeAreaInsetsFor(width, height));
+}
+
+void DrawBanners(DrawList& out, glm::vec2 screen) {
+    for (const BannerStrip& b : Banners(screen)) {
+        const UiRect strip = FromBottom(b, screen);
         Box(out, strip, kBanner);
         Box(out, RectAt(strip.min.x, strip.max.y - 1.0f, strip.Size().x, 1.0f), kBannerEdge);
         Label(out, b.test ? AdOverlay::kTestBannerLabel : b.unitId, strip, b.height * 0.42f, kDark, false);
@@ -84,18 +92,29 @@ bool Inside(const UiRect& r, glm::vec2 p) { return r.Contains(p); }
 
 }  // namespace
 
-AdOverlayLayout AdOverlay::Layout(glm::vec2 screen) {
+AdOverlayLayout AdOverlay::Layout(glm::vec2 screen) { return Layout(screen, Device::SafeAreaFor(screen)); }
+
+AdOverlayLayout AdOverlay::Layout(glm::vec2 screen, const UiRect& safe) {
     const float u = Unit(screen);
     const float margin = 24 * u;
     AdOverlayLayout l;
     l.screen = RectAt(0, 0, screen.x, screen.y);
-    l.testLabel = RectAt(margin, screen.y - margin - 44 * u, 140 * u, 44 * u);
-    l.placement = RectAt(0, screen.y * 0.5f - 40 * u, screen.x, 80 * u);
+    l.safeArea = safe;
+    const glm::vec2 lo = safe.min, hi = safe.max;
+    l.testLabel = RectAt(lo.x + margin, hi.y - margin - 44 * u, 140 * u, 44 * u);
+    l.placement = RectAt(lo.x, safe.Center().y - 40 * u, safe.Size().x, 80 * u);
     const float button = 72 * u;
-    l.closeButton = RectAt(screen.x - margin - button, screen.y - margin - button, button, button);
+    l.closeButton = RectAt(hi.x - margin - button, hi.y - margin - button, button, button);
     l.countdown = l.closeButton;
-    l.skipButton = RectAt(screen.x - margin - 160 * u, margin + 48 * u, 160 * u, 64 * u);
+    l.skipButton = RectAt(hi.x - margin - 160 * u, lo.y + margin + 48 * u, 160 * u, 64 * u);
     return l;
+}
+
+std::vector<UiRect> AdOverlay::BannerRects(glm::vec2 screen) {
+    std::vector<UiRect> rects;
+    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return rects;
+    for (const BannerStrip& b : Banners(screen)) rects.push_back(FromBottom(b, screen));
+    return rects;
 }
 
 std::string AdOverlay::CountdownText(const VideoAdState& ad) {

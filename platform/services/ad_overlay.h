@@ -5,9 +5,12 @@
 //                      placement name, the countdown, a skip button from 3 s
 //                      and a close button once the countdown is over;
 //   loaded banners     a strip across the bottom ("Test banner" for the test unit).
+// Both keep their parts inside the device's safe area; the video's panel
+// still covers the whole screen.
 // While an ad is on screen every new finger counts as over the interface (the
 // game ignores it); a tap on skip or close ends the ad.
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +24,7 @@ struct VideoAdState;
 // Where the parts of a video ad sit, in screen pixels (origin bottom-left, y up).
 struct AdOverlayLayout {
     UiRect screen;
+    UiRect safeArea;     // where the parts below stay
     UiRect testLabel;    // top-left badge
     UiRect placement;    // centre
     UiRect countdown;    // top-right, where the close button comes
@@ -36,7 +40,11 @@ public:
     static constexpr const char* kCloseLabel = "X";
     static constexpr const char* kTestBannerLabel = "Test banner";
 
+    // The video ad's parts on this screen, inside its safe area (Device's for that size unless given).
     static AdOverlayLayout Layout(glm::vec2 screen);
+    static AdOverlayLayout Layout(glm::vec2 screen, const UiRect& safeArea);
+    // The loaded banners on this screen, in screen pixels (origin bottom-left, y up).
+    static std::vector<UiRect> BannerRects(glm::vec2 screen);
     // The countdown as shown: whole seconds left, rounded up ("3").
     static std::string CountdownText(const VideoAdState& ad);
     // The overlay's quads for this screen: the shown video ad (if any) over the banners.

@@ -3,6 +3,7 @@
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -49,19 +50,20 @@ void BannerAds::Update() {
 
 int BannerAds::BannerHeightPixels(int screenWidth, int screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return 0;
-    double pixelsPerDp = screenWidth / 360.0;
+    double pixelsPerDp = std::min(screenWidth, screenHeight) / 360.0;
     double heightDp = screenHeight / pixelsPerDp;
     double bannerDp = heightDp <= 400 ? 32 : heightDp <= 720 ? 50 : 90;
     return static_cast<int>(std::lround(bannerDp * pixelsPerDp));
 }
 
-std::vector<BannerStrip> BannerAds::VisibleBanners(int screenWidth, int screenHeight) const {
+std::vector<BannerStrip> BannerAds::VisibleBanners(int screenWidth, int screenHeight, const ScreenInsets& safe) const {
     std::vector<BannerStrip> strips;
-    int height = BannerHeightPixels(screenWidth, screenHeight);
+    const int height = BannerHeightPixels(screenWidth, screenHeight);
+    const int width = std::max(0, screenWidth - safe.left - safe.right);
     for (auto& v : _views) {
         if (!v.loaded) continue;
-        int y = v.position == AdPosition::Bottom ? screenHeight - height : 0;
-        strips.push_back({v.unitId, v.unitId == _testUnitId, 0, y, screenWidth, height});
+        const int y = v.position == AdPosition::Bottom ? screenHeight - safe.bottom - height : safe.top;
+        strips.push_back({v.unitId, v.unitId == _testUnitId, safe.left, y, width, height});
     }
     return strips;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Simulated banner ad network: banner views by unit id; a loaded banner is a
-// strip across the screen that the ad overlay draws. Game layouts keep their
-// buttons out of BannerHeightPixels() at the bottom.
+// strip across the safe area that the ad overlay draws (above a home
+// indicator, between the cutouts of a landscape phone). Game layouts keep
+// their buttons out of BannerHeightPixels() at the bottom.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/app/screen_insets.h"
 
 namespace platform {
 
@@ -35,10 +38,11 @@ public:
     bool LoadAd(BannerViewId view, const AdRequest& request = {});
     void Update();
 
-    // Loaded banners laid out for a screen of this size.
-    std::vector<BannerStrip> VisibleBanners(int screenWidth, int screenHeight) const;
-    // Height of a smart banner: 32, 50 or 90 density-independent pixels
-    // (taking a phone as 360 dp wide), in pixels.
+    // Loaded banners laid out for a screen of this size, inside its safe area.
+    std::vector<BannerStrip> VisibleBanners(int screenWidth, int screenHeight, const ScreenInsets& safe = {}) const;
+    // Height of a smart banner: 32, 50 or 90 density-independent pixels by
+    // the screen's height, in pixels; the density takes the shorter side as a
+    // phone's 360 dp, so a landscape screen gets a landscape phone's banner.
     static int BannerHeightPixels(int screenWidth, int screenHeight);
 
 private:

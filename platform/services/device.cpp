@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 
@@ -10,6 +15,13 @@ namespace {
 int g_width = 540;
 int g_height = 960;
 float g_dpi = 0.0f;
+ScreenInsets g_systemSafeArea;
+// --safe-area: fixed insets, or the notch shape when `notch` is set.
+struct SafeAreaOverride {
+    ScreenInsets insets;
+    bool notch = false;
+};
+std::optional<SafeAreaOverride> g_safeAreaOverride;
 std::function<bool(const std::string&)> g_opener;
 
 SDL_Haptic* g_haptic = nullptr;
@@ -152,6 +164,80 @@ void Device::SetScreenSize(int width, int height) {
 }
 float Device::ScreenDpi() { return g_dpi; }
 void Device::SetScreenDpi(float dpi) { g_dpi = dpi > 0.0f ? dpi : 0.0f; }
+
+namespace {
+// A phone with a notch and a home indicator, in points of a 390-point-wide
+// phone: the notch at the top and the strip at the bottom in portrait; in
+// landscape the notch side and its mirror are kept clear, and a thinner strip.
+ScreenInsets NotchInsets(int width, int height) {
+    const float pt = static_cast<float>(std::min(width, height)) / 390.0f;
+    auto px = [pt](float points) { return static_cast<int>(std::lround(points * pt)); };
+    if (height >= width) return {px(47), px(34), 0, 0};
+    return {0, px(21), px(47), px(47)};
+}
+
+// Each pair of opposite insets keeps at least half of its axis.
+ScreenInsets Clamped(ScreenInsets in, int width, int height) {
+    auto fit = [](int& a, int& b, int size) {
+        a = std::max(a, 0), b = std::max(b, 0);
+        const int most = size / 2;
+        if (a + b <= most) return;
+        const int total = a + b;
+        a = static_cast<int>(static_cast<long long>(a) * most / total);
+        b = static_cast<int>(static_cast<long long>(b) * most / total);
+    };
+    fit(in.top, in.bottom, height);
+    fit(in.left, in.right, width);
+    return in;
+}
+}  // namespace
+
+ScreenInsets Device::SafeAreaInsets() { return SafeAreaInsetsFor(g_width, g_height); }
+
+ScreenInsets Device::SafeAreaInsetsFor(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    ScreenInsets in = g_systemSafeArea;
+    if (g_safeAreaOverride) in = g_safeAreaOverride->notch ? NotchInsets(width, height) : g_safeAreaOverride->insets;
+    return Clamped(in, width, height);
+}
+
+UiRect Device::SafeAreaFor(glm::vec2 screen) {
+    const ScreenInsets in = SafeAreaInsetsFor(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return {{static_cast<float>(in.left), static_cast<float>(in.bottom)},
+            {screen.x - static_cast<float>(in.right), screen.y - static_cast<float>(in.top)}};
+}
+
+void Device::SetSystemSafeArea(const ScreenInsets& insets) { g_systemSafeArea = insets; }
+
+bool Device::SetSafeAreaOverride(std::string_view spec, std::string* why) {
+    if (why) why->clear();
+    if (spec.empty()) {
+        g_safeAreaOverride.reset();
+        return true;
+    }
+    if (spec == "notch") {
+        g_safeAreaOverride = SafeAreaOverride{{}, true};
+        return true;
+    }
+    if (spec == "none") {
+        g_safeAreaOverride = SafeAreaOverride{};
+        return true;
+    }
+    int values[4] = {0, 0, 0, 0};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t end = i < 3 ? spec.find(',', start) : spec.size();
+        if (end == std::string_view::npos) return Refuse(why, "expected TOP,BOTTOM,LEFT,RIGHT in pixels, notch or none");
+        const std::string_view part = spec.substr(start, end - start);
+        auto r = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() || values[i] < 0 ||
+            values[i] > 8192)
+            return Refuse(why, "expected TOP,BOTTOM,LEFT,RIGHT as whole pixels from 0 to 8192, notch or none");
+        start = end + 1;
+    }
+    g_safeAreaOverride = SafeAreaOverride{{values[0], values[1], values[2], values[3]}, false};
+    return true;
+}
 
 float Device::QueryDisplayDpi(int displayIndex) {
     float diagonal = 0.0f;

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
+#include "platform/app/screen_insets.h"
+#include "platform/ui/rect_math.h"
+
 namespace platform {
 
 class Device {
@@ -29,6 +34,21 @@ public:
     static void SetScreenDpi(float dpi);
     // Asks SDL for a display's diagonal DPI (video must be initialised); 0 when unknown.
     static float QueryDisplayDpi(int displayIndex = 0);
+
+    // The safe area, clear of notches and system strips. The back end reports
+    // the system's insets every frame (desktop: none); an override set from
+    // --safe-area wins, so any phone shape can be tried on a desktop. Insets
+    // are clamped to leave at least half the screen on each axis.
+    static ScreenInsets SafeAreaInsets();  // for the current screen size
+    static ScreenInsets SafeAreaInsetsFor(int width, int height);
+    // The safe area of a screen of this size in pixels, origin bottom left (as the interface lays out).
+    static UiRect SafeAreaFor(glm::vec2 screen);
+    static void SetSystemSafeArea(const ScreenInsets& insets);
+    // "TOP,BOTTOM,LEFT,RIGHT" in pixels, a device shape that scales with the
+    // screen ("notch": a notch and a home indicator strip, beside the notch in
+    // landscape; "none") or "" for the system's again. Anything else is
+    // refused with the reason and changes nothing.
+    static bool SetSafeAreaOverride(std::string_view spec, std::string* why = nullptr);
 };
 
 }  // namespace platform

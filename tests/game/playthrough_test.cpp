@@ -59,12 +59,16 @@ bool Enabled(const json& dump, const std::string& path, const std::string& type)
     return c && c->value("enabled", true);
 }
 
-// The recorded taps of every level of the build list, in play order.
-json Solutions() {
-    std::ifstream in(test::LevelFixture("solutions.json"));
+json SourceJson(const std::string& relative) {
+    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/" + relative);
     return json::parse(in, nullptr, false);
 }
-std::string TapAt(double t, const json& tap) { return At(t, "\"tap\": " + tap.dump()); }
+
+// The levels the game plays: every scene of the build list after boot and game.
+int LevelCount() {
+    const json build = SourceJson("assets/build.json");
+    return build.is_object() ? static_cast<int>(build["scenes"].size()) - 2 : 0;
+}
 
 class PlaythroughTest : public ::testing::Test {
 protected:
@@ -74,24 +78,23 @@ protected:
 };
 
 TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCounting) {
-    // The level count and the last level's winning tap come from the recorded taps, so adding levels keeps this test.
-    const json solutions = Solutions();
-    ASSERT_TRUE(solutions.is_object()) << "tests/fixtures/levels/solutions.json is not JSON";
-    const json& levels = solutions["levels"];
-    const int count = static_cast<int>(levels.size());
+    const int count = LevelCount();
     ASSERT_GE(count, 3);
+    const json solutions = SourceJson("tests/fixtures/levels/solutions.json");
+    ASSERT_TRUE(solutions.is_object());
+    const json& last = solutions["levels"].back();
+    ASSERT_EQ(static_cast<int>(solutions["levels"].size()), count);
     const double tapAt = solutions.value("tapAt", 6.5);
     {
         SCOPED_TRACE("Next after the last level");
         test::GameSession session;
         ASSERT_TRUE(session.StartAtLevel(count - 1));
-        // Level 0 comes round at an index that shows a banner: the view is a little wider, so its tap sits nearer the centre.
-        const std::string script = Script({TapAt(tapAt, levels[count - 1]["win"]), Press(tapAt + 6.0, "Next Button"),
-                                           At(tapAt + 10.5, R"("tap": [0.5, 0.4792])")});
-        const test::GameEvents events = session.PlayFrames(script, static_cast<int>(60 * (tapAt + 17.0)));
+        // A banner shows from level index 6: the view is a little wider, so the tap sits nearer the centre.
+        const std::string script = Script({At(tapAt, "\"tap\": " + last["win"].dump()), Press(tapAt + 8.0, "Next Button"),
+                                           At(tapAt + 12.5, R"("tap": [0.5, 0.4792])")});
+        const test::GameEvents events = session.PlayFrames(script, static_cast<int>(60 * (tapAt + 19.0)));
         EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{count - 1, count}));
-        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", levels[count - 1].value("scene", ""),
-                                                                  levels[0].value("scene", "")}));
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", last.value("scene", ""), "level_01"}));
         EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{count - 1, count}));
         const json dump = session.Dump();
         EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""),
@@ -104,7 +107,7 @@ TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCo
         test::GameSession session;
         ASSERT_TRUE(session.StartAtLevel(count + 2));
         const test::GameEvents events = session.PlayScript(Script({R"({"at": 4.0, "tap": [0.5, 0.514]})"}), 12.0);
-        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", levels[2].value("scene", "")}));
+        EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_03"}));
         EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{count + 2}));
         EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{count + 2}));
     }

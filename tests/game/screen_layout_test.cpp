@@ -1,7 +1,8 @@
-// Every screen of the real game scene at four screen shapes, and every
-// localized text of it in every language: interactive elements and texts
-// stay inside the screen and apart from each other, texts fit their boxes
-// without breaking inside a word, and the fonts have every character.
+// Every screen of the real game scene at every screen shape, with and without
+// a notch, and every localized text of it in every language: interactive
+// elements and texts (the banner and the video ad's parts too) stay inside
+// the safe area and apart from each other, texts fit their boxes without
+// breaking inside a word, and the fonts have every character.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "game/localization/localized_text.h"
 #include "platform/core/assets.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/ad_overlay.h"
+#include "platform/services/banner_ads.h"
 #include "platform/services/device.h"
 #include "platform/services/localization.h"
 #include "platform/services/services_system.h"
@@ -32,14 +35,19 @@ namespace {
 struct Shape {
     const char* name;
     int width, height;
+    const char* safeArea;  // as --safe-area takes it
 };
-const Shape kShapes[] = {{"phone 9:16", 1080, 1920}, {"phone 9:19.5", 1080, 2340}, {"tablet 3:4", 1536, 2048},
-                         {"desktop 16:9", 1920, 1080}};
+const Shape kShapes[] = {{"phone 9:16", 1080, 1920, ""},          {"phone 9:16 notch", 1080, 1920, "notch"},
+                         {"phone 9:19.5", 1080, 2340, ""},        {"phone 9:19.5 notch", 1080, 2340, "notch"},
+                         {"phone landscape notch", 2340, 1080, "notch"}, {"tablet 3:4", 1536, 2048, ""},
+                         {"desktop 16:9", 1920, 1080, ""}};
 
-// What one screen shows at once, under the column.
+// What one screen shows at once, under the column; the banner is up under
+// all of them. A video ad covers everything, so only its own parts count.
 struct ScreenSet {
     const char* name;
     std::vector<std::string> shown;
+    bool videoAd = false;
 };
 const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
                                            "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
@@ -52,6 +60,7 @@ const ScreenSet kScreens[] = {
     {"reset question", {"Reset Confirm"}},
     {"win", {"Top Bar", "Settings Button", "Win Group"}},
     {"lose", {"Top Bar", "Settings Button", "Lose Group", "No Video Message"}},
+    {"video ad", {}, true},
 };
 
 class ScreenLayoutTest : public test::EngineTest {
@@ -66,6 +75,7 @@ protected:
         ServicesSystem::Start(options);
     }
     void TearDown() override {
+        Device::SetSafeAreaOverride("");
         ServicesSystem::Stop();
         Assets::SetRoot(_oldRoot);
         EngineTest::TearDown();
@@ -95,10 +105,43 @@ bool IsShade(const GameObject& go) {
     return n.find("Shade") != std::string::npos || n.find("Blocker") != std::string::npos || n == "Start Button";
 }
 
-std::string Describe(const GameObject& go, const UiRect& r) {
+// One thing on screen: an interface object, or a part the engine's ad overlay draws.
+struct Item {
+    std::string name;
+    UiRect rect;
+    const GameObject* object = nullptr;
+};
+
+std::string Describe(const Item& item) {
     std::ostringstream s;
-    s << go.HierarchyPath() << " [" << r.min.x << "," << r.min.y << " - " << r.max.x << "," << r.max.y << "]";
+    const UiRect& r = item.rect;
+    s << item.name << " [" << r.min.x << "," << r.min.y << " - " << r.max.x << "," << r.max.y << "]";
     return s.str();
+}
+
+// What a screen shows at this size: its buttons and texts, and the banner; or the video ad's parts.
+std::vector<Item> ItemsOnScreen(const ScreenSet& screen, glm::vec2 size) {
+    std::vector<Item> items;
+    if (screen.videoAd) {
+        const AdOverlayLayout l = AdOverlay::Layout(size);  // the countdown sits where close comes
+        for (auto [name, rect] : {std::pair{"ad test label", l.testLabel}, {"ad placement", l.placement},
+                                  {"ad close", l.closeButton}, {"ad skip", l.skipButton}})
+            items.push_back({name, rect});
+        return items;
+    }
+    UiFrame frame = UiLayout::Run(size);
+    for (const UiElement& e : frame.elements) {
+        if (!e.rect || !e.object->ActiveInHierarchy() || IsShade(*e.object)) continue;
+        if (e.object->GetTransform().Parent() && e.object->GetTransform().Parent()->GetGameObject().Name() == "Canvas")
+            continue;  // the column and the cover
+        if (e.object->Name().rfind("Cover", 0) == 0 || e.object->Name() == "Transition Cover") continue;
+        const bool interactive = e.object->GetComponent<Selectable>() != nullptr;
+        Text* text = e.object->GetComponent<Text>();
+        if (!interactive && !(text && !text->ShownText().empty())) continue;
+        items.push_back({e.object->HierarchyPath(), e.screenRect, e.object});
+    }
+    for (const UiRect& banner : AdOverlay::BannerRects(size)) items.push_back({"banner", banner});
+    return items;
 }
 
 }  // namespace
@@ -106,8 +149,14 @@ std::string Describe(const GameObject& go, const UiRect& r) {
 TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     Scene* scene = LoadGame();
     ASSERT_NE(scene, nullptr);
+    BannerAds& banners = ServicesSystem::BannerAds();
+    ASSERT_TRUE(banners.LoadAd(banners.CreateBannerView("test-banner", AdSize::SmartBanner, AdPosition::Bottom)));
     for (const Shape& shape : kShapes) {
         Device::SetScreenSize(shape.width, shape.height);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(shape.safeArea));
+        const glm::vec2 size(shape.width, shape.height);
+        const UiRect safe = Device::SafeAreaFor(size);
+        EXPECT_EQ(safe == (UiRect{{0, 0}, size}), *shape.safeArea == 0) << shape.name;
         for (const ScreenSet& screen : kScreens) {
             SCOPED_TRACE(std::string(shape.name) + ", " + screen.name);
             for (const std::string& name : kToggled) Find(scene, name)->SetActive(false);
@@ -115,33 +164,22 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
             // Panels grow in when opened; lay them out at their full size.
             if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
             Frames(1);
-            const glm::vec2 size(shape.width, shape.height);
-            UiFrame frame = UiLayout::Run(size);
-            std::vector<std::pair<GameObject*, UiRect>> items;
-            for (const UiElement& e : frame.elements) {
-                if (!e.rect || !e.object->ActiveInHierarchy() || IsShade(*e.object)) continue;
-                if (e.object->GetTransform().Parent() &&
-                    e.object->GetTransform().Parent()->GetGameObject().Name() == "Canvas")
-                    continue;  // the column and the cover
-                if (e.object->Name().rfind("Cover", 0) == 0 || e.object->Name() == "Transition Cover") continue;
-                const bool interactive = e.object->GetComponent<Selectable>() != nullptr;
-                Text* text = e.object->GetComponent<Text>();
-                if (!interactive && !(text && !text->ShownText().empty())) continue;
-                items.emplace_back(e.object, e.screenRect);
-            }
-            ASSERT_FALSE(items.empty());
-            for (auto& [go, r] : items) {
-                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.x + 0.5f && r.max.y <= size.y + 0.5f)
-                    << "off the screen: " << Describe(*go, r);
+            const std::vector<Item> items = ItemsOnScreen(screen, size);
+            ASSERT_GT(items.size(), 1u);
+            for (const Item& item : items) {
+                const UiRect& r = item.rect;
+                EXPECT_TRUE(r.min.x >= safe.min.x - 0.5f && r.min.y >= safe.min.y - 0.5f &&
+                            r.max.x <= safe.max.x + 0.5f && r.max.y <= safe.max.y + 0.5f)
+                    << "outside the safe area: " << Describe(item);
             }
             for (size_t i = 0; i < items.size(); ++i)
                 for (size_t j = i + 1; j < items.size(); ++j) {
-                    auto& [a, ra] = items[i];
-                    auto& [b, rb] = items[j];
-                    if (IsAncestor(a, b) || IsAncestor(b, a)) continue;
-                    const float ox = std::min(ra.max.x, rb.max.x) - std::max(ra.min.x, rb.min.x);
-                    const float oy = std::min(ra.max.y, rb.max.y) - std::max(ra.min.y, rb.min.y);
-                    EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << Describe(*a, ra) << " overlaps " << Describe(*b, rb);
+                    const Item &a = items[i], &b = items[j];
+                    if (a.object && b.object && (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)))
+                        continue;
+                    const float ox = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
+                    const float oy = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
+                    EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << Describe(a) << " overlaps " << Describe(b);
                 }
         }
     }

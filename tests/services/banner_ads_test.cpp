@@ -33,6 +33,12 @@ TEST(BannerAdsTest, InitialiseReportsLaterAndALoadedBannerSitsAtTheBottom) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["kind"], "banner");
     EXPECT_EQ(events[0]["unit"], "test-unit");
+    // Inside the safe area: above a home indicator, between landscape cutouts.
+    strips = banners.VisibleBanners(540, 960, {40, 30, 20, 10});
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].x, 20);
+    EXPECT_EQ(strips[0].width, 540 - 30);
+    EXPECT_EQ(strips[0].y, 960 - 30 - 75);
     EXPECT_FALSE(banners.LoadAd(view + 1));
     EventStream::SetCapture(false);
 }
@@ -44,6 +50,7 @@ TEST(BannerAdsTest, SmartBannerHeightByScreen) {
         {1080, 1920, 150},
         {1080, 2520, 270},  // 9:21, 840 dp tall: 90 dp
         {720, 760, 64},     // 380 dp tall: 32 dp
+        {1920, 1080, 96},   // landscape: 3 px a dp by the shorter side, 360 dp tall: 32 dp
         {0, 960, 0},
     };
     for (const auto& c : cases)

@@ -86,3 +86,39 @@ TEST_F(DeviceTest, VibrateReportsEvenWithoutHaptics) {
     ASSERT_EQ(EventStream::Captured().size(), 1u);
     EXPECT_EQ(EventStream::Captured()[0]["kind"], "vibrate");
 }
+
+TEST_F(DeviceTest, SafeAreaComesFromTheSystemUnlessOverridden) {
+    const ScreenInsets none{};
+    EXPECT_EQ(Device::SafeAreaInsetsFor(1170, 2532), none) << "desktop: the whole screen";
+    Device::SetSystemSafeArea({80, 40, 0, 0});
+    EXPECT_EQ(Device::SafeAreaInsetsFor(1170, 2532), (ScreenInsets{80, 40, 0, 0}));
+    struct Case {
+        const char* spec;
+        int width, height;
+        ScreenInsets expected;
+    };
+    const Case cases[] = {
+        {"12,34,5,6", 1080, 1920, {12, 34, 5, 6}},
+        {"notch", 1170, 2532, {141, 102, 0, 0}},   // a 390-point phone at 3 pixels a point
+        {"notch", 2532, 1170, {0, 63, 141, 141}},  // the same phone on its side
+        {"none", 1170, 2532, none},
+        {"900,300,0,0", 540, 960, {360, 120, 0, 0}},  // at most half the height between them
+        {"", 1170, 2532, {80, 40, 0, 0}},             // back to the system's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(c.spec));
+        EXPECT_EQ(Device::SafeAreaInsetsFor(c.width, c.height), c.expected);
+    }
+    Device::SetSafeAreaOverride("notch");
+    const UiRect safe = Device::SafeAreaFor({1170, 2532});
+    EXPECT_EQ(safe, (UiRect{{0, 102}, {1170, 2532 - 141}})) << "origin bottom left";
+    for (const char* bad : {"1,2,3", "1,2,3,4,5", "a,b,c,d", "-1,0,0,0", "1,,2,3", "notches"}) {
+        std::string why;
+        EXPECT_FALSE(Device::SetSafeAreaOverride(bad, &why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+    }
+    EXPECT_EQ(Device::SafeAreaInsetsFor(1170, 2532), (ScreenInsets{141, 102, 0, 0})) << "a refused spec changes nothing";
+    Device::SetSafeAreaOverride("");
+    Device::SetSystemSafeArea({});
+}

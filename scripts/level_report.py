@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""The report of every level, its curve and docs/levels.md, from one command.
+
+    python3 scripts/level_report.py [--jobs 3] [--out build/levels]
+
+Runs `quellix solve` on every level of assets/build.json at the grid of
+assets/settings/level_rules.json (the grid `quellix verify` judges), which
+writes report.json, the heat maps and summary.png to --out; then draws the
+share of moving taps that win, level by level, to docs/levels_curve.png and
+writes docs/levels.md around it. Needs the build (scripts/setup.sh).
+"""
+import argparse
+import json
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+# What each block of ten teaches; the doc says it beside the table.
+BLOCKS = [
+    (1, 10, "towers that must fall, blue blocks that must stay and block a careless shot, grey blocks either way"),
+    (11, 20, "bombs, then chains of bombs (one blast sets off the next)"),
+    (21, 30, "glass that breaks when the ball hits it, then glass with what came before"),
+    (31, 40, "vortex pairs"),
+    (41, 60, "mixes, the hardest last"),
+]
+
+
+def read_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+# --- what a level asks (as LevelGoal counts it) and what it is made of ---
+
+def level_objects(path, seen=0):
+    """Each object of a level with its prefab's components merged under the level's overrides."""
+    if seen > 8:
+        return
+    for o in read_json(path).get("objects", []):
+        yield from _walk(o, seen)
+
+
+def _walk(o, depth):
+    comps = {}
+    if "prefab" in o:
+        for p in level_objects(os.path.join(ROOT, o["prefab"]), depth + 1):
+            for c in p["components"].values():
+                comps.setdefault(c["type"], dict(c))
+            break  # the prefab's root carries the components that count
+    for c in o.get("components", []):
+        comps.setdefault(c["type"], {}).update(c)
+    for ov in o.get("overrides", []):
+        if ov.get("path", "") == "":
+            comps.setdefault(ov["type"], {"type": ov["type"]}).update(ov.get("fields", {}))
+    yield {"prefab": os.path.splitext(os.path.basename(o.get("prefab", "")))[0], "components": comps,
+           "scale": o.get("transform", {}).get("scale", [1, 1, 1])}
+    for child in o.get("children", []):
+        yield from _walk(child, depth)
+
+
+ENTITIES = ("Entity", "BombEntity", "DestroyOnBallHitEntity", "VortexEntity")
+
+
+def describe(path, terms):
+    must_fall = must_stay = 0
+    uses, stands = set(), []
+    for o in level_objects(path):
+        name = o["prefab"]
+        for kind in ("bomb", "glass", "vortex", "heavy", "light", "bouncy", "wall"):
+            if kind in name:
+                uses.add(kind)
+        if name in ("stand", "pedestal"):
+            stands.append(o["scale"][0])
+        for t in ENTITIES:
+            e = o["components"].get(t)
+            if e is None or e.get("_dontCareAboutFall", False):
+                continue
+            if e.get("_mustFall", True):
+                must_fall += 1
+            else:
+                must_stay += 1
+    if must_fall and must_stay:
+        term = "GOAL_FALL_KEEP"
+    elif must_fall:
+        term = "GOAL_FALL"
+    elif must_stay:
+        term = "GOAL_KEEP"
+    else:
+        term = "GOAL_ANY"
+    if len(stands) > 1:
+        uses.add("%d stands" % len(stands))
+    elif stands:
+        uses.add("stand %.1f" % stands[0])
+    return terms.get(term, term), must_fall, must_stay, ", ".join(sorted(uses))
+
+
+def english_terms():
+    import csv
+    out = {}
+    with open(os.path.join(ROOT, "assets", "localization", "terms.csv"), encoding="utf-8") as f:
+        for row in csv.reader(f):
+            if len(row) > 1:
+                out[row[0]] = row[1]
+    return out
+
+
+# --- a small chart, drawn by hand into a PNG (as scripts/make_assets.py does) ---
+
+DIGITS = {  # 3x5 bitmaps, rows top to bottom
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001001001001",
+    "8": "111101111101111", "9": "111101111001111", "%": "101001010100101",
+}
+
+
+class Canvas:
+    def __init__(self, w, h, color):
+        self.w, self.h = w, h
+        self.px = [list(color) for _ in range(w * h)]
+
+    def rect(self, x0, y0, x1, y1, color):
+        for y in range(max(0, int(y0)), min(self.h, int(y1))):
+            for x in range(max(0, int(x0)), min(self.w, int(x1))):
+                self.px[y * self.w + x] = list(color)
+
+    def text(self, x, y, s, color, scale=2):
+        for ch in s:
+            bits = DIGITS.get(ch)
+            if bits:
+                for i, b in enumerate(bits):
+                    if b == "1":
+                        cx, cy = x + (i % 3) * scale, y + (i // 3) * scale
+                        self.rect(cx, cy, cx + scale, cy + scale, color)
+            x += 4 * scale
+
+    def png(self):
+        rows = b"".join(b"\x00" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
+                        for y in range(self.h))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def chart(shares, free_levels, max_share, first_share):
+    """Bars of the moving-tap win share per level; the limit lines of verify; bands per block of ten."""
+    n = max(1, len(shares))
+    bar = max(4, min(14, 600 // n))
+    left, right, top, bottom = 44, 10, 10, 26
+    w, h = left + bar * n + right, 230
+    plot = h - top - bottom
+    c = Canvas(w, h, (255, 255, 255))
+    y_of = lambda share: top + plot * (1 - min(share, 1.0))
+    for b in range(0, n, 10):
+        if (b // 10) % 2 == 0:
+            c.rect(left + b * bar, top, left + min(n, b + 10) * bar, top + plot, (242, 244, 248))
+    for share, color in ((max_share, (222, 84, 76)), (first_share, (70, 170, 100))):
+        y = int(y_of(share))
+        for x in range(left, left + bar * n, 6):
+            c.rect(x, y, x + 3, y + 1, color)
+    for i, s in enumerate(shares):
+        color = (190, 196, 206) if i < free_levels else (242, 107, 56)
+        x = left + i * bar
+        c.rect(x + 1, y_of(s), x + bar - 1, top + plot, color)
+    c.rect(left, top + plot, left + bar * n, top + plot + 1, (60, 64, 80))
+    c.rect(left - 1, top, left, top + plot + 1, (60, 64, 80))
+    for share in (0.0, first_share, max_share, 1.0):
+        label = "%d%%" % round(share * 100)
+        c.text(left - 6 - 8 * len(label), int(y_of(share)) - 5, label, (60, 64, 80))
+    for i in range(n):
+        if i == 0 or (i + 1) % 10 == 0:
+            label = str(i + 1)
+            c.text(left + i * bar + bar // 2 - 4 * len(label) + 1, top + plot + 8, label, (60, 64, 80))
+    return c.png()
+
+
+# --- the doc ---
+
+def percent(x):
+    return "%.1f %%" % (x * 100)
+
+
+def write_doc(path, chart_name, rows, rules, command):
+    lines = ["# Levels", "",
+             "Written by `%s` (it runs `quellix solve` on every level of" % command,
+             "`assets/build.json`; run it again after adding or changing a level). The share is that of the",
+             "taps that move something and win, on the %dx%d grid of taps that `quellix verify` tries %g s after" %
+             (rules["grid"][0], rules["grid"][1], rules["tapTime"]),
+             "the level appears. Verify allows at most %s after the first %d levels; the first level of a new" %
+             (percent(rules["maxMovingWinShare"]).replace(".0 ", " "), rules["freeLevels"]),
+             "idea is easy, above 25 %. Grey bars: the first levels, which verify spares.", "",
+             "![Share of moving taps that win, by level](%s)" % chart_name, ""]
+    lines += ["| Levels | What they teach |", "|---|---|"]
+    lines += ["| %d-%d | %s |" % (a, b, what) for a, b, what in BLOCKS if a <= len(rows)]
+    lines += ["", "| Level | Idea | Goal line | Made with | Moving taps that win | All taps that win | Winning regions |",
+              "|---|---|---|---|---|---|---|"]
+    for r in rows:
+        lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (r["level"], r["idea"], r["goal"], r["uses"],
+                                                          percent(r["moving"]), percent(r["all"]), r["regions"]))
+    lines += ["", "The report itself (report.json, one heat map per level, summary.png) is left in the `--out` folder.", ""]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--quellix", default=os.path.join(ROOT, "build", "quellix"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "build", "levels"))
+    ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--doc", default=os.path.join(ROOT, "docs", "levels.md"))
+    ap.add_argument("--chart", default=os.path.join(ROOT, "docs", "levels_curve.png"))
+    args = ap.parse_args()
+
+    rules = {"grid": [10, 16], "tapTime": 3.0, "freeLevels": 3, "maxMovingWinShare": 0.4}
+    rules.update(read_json(os.path.join(ROOT, "assets", "settings", "level_rules.json")))
+    scenes = read_json(os.path.join(ROOT, "assets", "build.json"))["scenes"][2:]
+    env = dict(os.environ)
+    env.setdefault("SDL_VIDEODRIVER", "offscreen")
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    solve = [args.quellix, "solve"] + scenes + ["--grid", "%dx%d" % tuple(rules["grid"]),
+                                                "--tap-time", str(rules["tapTime"]), "--jobs", str(args.jobs),
+                                                "--out", args.out]
+    status = subprocess.run(solve, cwd=ROOT, env=env, stdout=subprocess.DEVNULL).returncode
+    report = read_json(os.path.join(args.out, "report.json"))
+
+    ideas = {}
+    solutions = os.path.join(ROOT, "tests", "fixtures", "levels", "solutions.json")
+    if os.path.exists(solutions):
+        ideas = {l["scene"]: l.get("idea", "") for l in read_json(solutions).get("levels", [])}
+    terms = english_terms()
+    rows = []
+    for scene, level in zip(scenes, report["levels"]):
+        name = os.path.splitext(os.path.basename(scene))[0]
+        goal, _, _, uses = describe(os.path.join(ROOT, scene), terms)
+        rows.append({"level": name.replace("level_", ""), "idea": ideas.get(name, ""), "goal": goal, "uses": uses,
+                     "moving": level.get("movingWinShare", 0.0), "all": level.get("winShare", 0.0),
+                     "regions": level.get("winningRegions", {}).get("count", 0)})
+    with open(args.chart, "wb") as f:
+        f.write(chart([r["moving"] for r in rows], rules["freeLevels"], rules["maxMovingWinShare"], 0.25))
+    write_doc(args.doc, os.path.relpath(args.chart, os.path.dirname(args.doc)), rows, rules,
+              "python3 scripts/level_report.py")
+    print("wrote %s, %s and %s/report.json" % (os.path.relpath(args.doc, ROOT), os.path.relpath(args.chart, ROOT),
+                                                os.path.relpath(args.out, ROOT)))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
