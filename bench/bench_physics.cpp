@@ -1,15 +1,34 @@
-// A pile of 500 boxes dropped on a floor, stepped 250 times (5 s: falling,
-// tumbling, settling): once through platform::PhysicsWorld and once through a
-// Bullet world built by hand with the same settings, in the same run.
-// Reported: time per step, steps per second (items_per_second),
-// and the engine's overhead over bare Bullet.
+// A pile of 500 boxes dropped on a floor, stepped 250 times at the game's
+// fixed step (5 s: falling, tumbling, settling), three ways in one run:
+//   components: objects with a Rigidbody, a BoxCollider and a component that
+//               hears contacts, stepped by PhysicsSystem::Step (the game's
+//               physics hook: transform sync, step, pose write-back, contact
+//               delivery);
+//   world:      the same pile straight on platform::PhysicsWorld;
+//   bullet:     a Bullet world built by hand with the same settings.
+// The three piles are stepped in turns of 25 steps, the order rotating from
+// one turn to the next, so machine noise hits them alike. Reported: CPU
+// microseconds per step of each, and components_x / world_x, their time over
+// bare Bullet's.
+// Goal: components_x at most 1.05.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/routine/scheduler.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/time/time.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -17,7 +36,9 @@ namespace {
 
 constexpr int kBoxes = 500;
 constexpr int kSteps = 250;
-constexpr float kDelta = 0.02f;
+constexpr int kTurn = 25;  // steps in a row of one pile
+constexpr float kDelta = static_cast<float>(platform::Time::kFixedDelta);
+constexpr double kGoal = 1.05;
 
 struct Placement {
     glm::vec3 position;
@@ -36,26 +57,69 @@ std::vector<Placement> Pile() {
     return pile;
 }
 
-// ---------------------------------------------------------------- through the engine
+// ---------------------------------------------------------------- through the components
 
-// Both piles meet with friction 0.6 the way Bullet builds it, the product of
-// two sides of sqrt(0.6) (what the engine does for its default material), so
-// that they behave alike and the comparison is of cost only.
-float SideFriction() { return 0.7745967f; }
+// What a level block does with a contact: look at who it met.
+class ContactCounter : public platform::Component {
+public:
+    void OnContactBegin(const platform::Contact& c) override {
+        if (c.otherBody) ++contacts;
+    }
+    int contacts = 0;
+};
 
-struct EnginePile {
+void FreshEngine() {
+    platform::Log::SetEchoToStderr(false);
+    platform::SceneManager::Reset();
+    platform::RoutineScheduler::Reset();
+    platform::PhysicsSystem::Reset();
+    platform::SceneManager::PersistentScene();
+}
+
+struct ComponentPile {
+    std::vector<platform::GameObject*> objects;
+    std::vector<platform::Rigidbody*> bodies;
+    ComponentPile() {
+        FreshEngine();
+        platform::GameObject* floor = platform::GameObject::Create("floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<platform::BoxCollider>()->SetSize({60, 1, 60});
+        objects.push_back(floor);
+        for (const Placement& p : Pile()) {
+            platform::GameObject* box = platform::GameObject::Create("box");
+            box->GetTransform().SetPositionAndRotation(p.position, p.rotation);
+            box->AddComponent<platform::BoxCollider>();
+            bodies.push_back(box->AddComponent<platform::Rigidbody>());
+            box->AddComponent<ContactCounter>();
+            objects.push_back(box);
+        }
+        platform::PhysicsSystem::SyncTransforms();
+        platform::PhysicsSystem::World().ApplyPendingChanges();
+    }
+    ~ComponentPile() {
+        for (platform::GameObject* go : objects) platform::Destroy(go);
+        platform::World::FlushDestroys();
+        FreshEngine();
+    }
+    void Step() { platform::PhysicsSystem::Step(); }
+    int Sleeping() const {
+        int n = 0;
+        for (const platform::Rigidbody* b : bodies)
+            if (b->IsSleeping()) ++n;
+        return n;
+    }
+};
+
+// ---------------------------------------------------------------- the world layer alone
+
+struct WorldPile {
     platform::PhysicsWorld world;
     std::vector<platform::BodyId> boxes;
-    EnginePile() {
+    WorldPile() {
         const platform::PhysicsMaterialDesc material;  // the default: friction 0.6, no bounce
-        platform::ColliderDesc floor;
-        floor.pose.position = {0, -0.5f, 0};
-        floor.shape = platform::ShapeDesc::Box({60, 1, 60});
-        floor.material = material;
-        world.CreateCollider(floor);
         for (const Placement& p : Pile()) {
             platform::BodyDesc d;
-            d.pose = {p.position, p.rotation};
+            d.pose = {p.position, glm::normalize(p.rotation)};  // as a transform keeps it
             platform::BodyId b = world.CreateBody(d);
             boxes.push_back(b);
             platform::ColliderDesc c;
@@ -64,6 +128,12 @@ struct EnginePile {
             c.material = material;
             world.CreateCollider(c);
         }
+        // Last, as the components' floor: its collider joins at the first sync, after the bodies.
+        platform::ColliderDesc floor;
+        floor.pose.position = {0, -0.5f, 0};
+        floor.shape = platform::ShapeDesc::Box({60, 1, 60});
+        floor.material = material;
+        world.CreateCollider(floor);
         world.ApplyPendingChanges();
     }
     void Step() { world.Step(); }
@@ -77,8 +147,10 @@ struct EnginePile {
 
 // ---------------------------------------------------------------- Bullet by hand
 
-// The engine's settings, spelled out: the same friction, angular drag 0.05 at
-// 50 steps/s (as the engine converts it), the same sleep thresholds.
+// The engine's settings, spelled out: the floor a static collision object,
+// friction 0.6 as the product of two sides of sqrt(0.6) (what the engine does
+// for its default material), angular drag 0.05 converted as the engine does,
+// the same sleep thresholds and swept-collision threshold.
 struct BulletPile {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -87,17 +159,13 @@ struct BulletPile {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(30, 0.5f, 30)};
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject floor;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     BulletPile() {
         world.setGravity(btVector3(0, -9.81f, 0));
-        const float friction = SideFriction();
+        const float friction = 0.7745967f;
         const float angularDamping = static_cast<float>(1.0 - std::pow(1.0 / (1.0 + 0.05 * double(kDelta)), 1.0 / kDelta));
-        btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
-        floorInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
-        floorInfo.m_friction = friction;
-        bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
-        world.addRigidBody(bodies.back().get());
         btVector3 inertia;
         boxShape.calculateLocalInertia(1.0f, inertia);
         for (const Placement& p : Pile()) {
@@ -110,11 +178,22 @@ struct BulletPile {
             info.m_linearSleepingThreshold = 0.05f;
             info.m_angularSleepingThreshold = 0.05f;
             bodies.push_back(std::make_unique<btRigidBody>(info));
+            bodies.back()->setCcdMotionThreshold(0.5f);  // half the box, swept as a sphere of 0.8 of that
+            bodies.back()->setCcdSweptSphereRadius(0.4f);
             world.addRigidBody(bodies.back().get());
         }
+        // Last, as in the engine's piles.
+        floor.setCollisionShape(&floorShape);
+        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        floor.setInterpolationWorldTransform(floor.getWorldTransform());
+        floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        floor.setFriction(friction);
+        floor.setRestitution(0.0f);
+        world.addCollisionObject(&floor);
     }
     ~BulletPile() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&floor);
     }
     void Step() { world.stepSimulation(kDelta, 0, kDelta); }
     int Sleeping() const {
@@ -125,58 +204,99 @@ struct BulletPile {
     }
 };
 
+// ---------------------------------------------------------------- the measurement
+
+// CPU time of this thread: a busy machine's other programs do not count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Tally {
+    double seconds = 0;
+    int asleep = 0;
+};
+
+// Builds a pile (not timed), steps it kSteps times (timed), drops it (not timed).
 template <class P>
-void RunPile(benchmark::State& state) {
-    // The engine's world sets Bullet's (process-wide) sleep delay; make sure both runs share it.
+void RunOne(Tally& tally) {
+    auto pile = std::make_unique<P>();
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < kSteps; ++i) pile->Step();
+    tally.seconds += ThreadSeconds() - t0;
+    tally.asleep = pile->Sleeping();
+}
+
+template <class P>
+void TimedSteps(P& pile, Tally& tally) {
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < kTurn; ++i) pile.Step();
+    tally.seconds += ThreadSeconds() - t0;
+}
+
+void BM_PhysicsPile(benchmark::State& state) {
+    // The engine's world sets Bullet's (process-wide) sleep delay; make sure all runs share it.
     { platform::PhysicsWorld settings; }
+    Tally components, world, bullet;
     for (auto _ : state) {
         state.PauseTiming();
-        auto pile = std::make_unique<P>();
+        auto c = std::make_unique<ComponentPile>();
+        auto w = std::make_unique<WorldPile>();
+        auto b = std::make_unique<BulletPile>();
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) pile->Step();
+        // In turns of kTurn steps, the order turning each time, so that a busy
+        // moment of the machine falls on all three alike.
+        for (int turn = 0; turn < kSteps / kTurn; ++turn) {
+            for (int k = 0; k < 3; ++k) {
+                switch ((turn + k) % 3) {
+                    case 0: TimedSteps(*c, components); break;
+                    case 1: TimedSteps(*w, world); break;
+                    case 2: TimedSteps(*b, bullet); break;
+                }
+            }
+        }
         state.PauseTiming();
-        pile.reset();
+        components.asleep = c->Sleeping();
+        world.asleep = w->Sleeping();
+        bullet.asleep = b->Sleeping();
+        c.reset();
+        w.reset();
+        b.reset();
         state.ResumeTiming();
     }
     const double steps = double(state.iterations()) * kSteps;
-    state.SetItemsProcessed(static_cast<int64_t>(steps));  // items_per_second = steps per second
-    state.counters["time_per_step"] = benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["components_us"] = components.seconds / steps * 1e6;
+    state.counters["world_us"] = world.seconds / steps * 1e6;
+    state.counters["bullet_us"] = bullet.seconds / steps * 1e6;
+    state.counters["components_x"] = components.seconds / bullet.seconds;
+    state.counters["world_x"] = world.seconds / bullet.seconds;
+    state.counters["goal_x"] = kGoal;
+    // How alike the piles ended up (boxes asleep after 5 s).
+    state.counters["components_asleep"] = components.asleep;
+    state.counters["world_asleep"] = world.asleep;
+    state.counters["bullet_asleep"] = bullet.asleep;
+    state.SetLabel(components.seconds / bullet.seconds <= kGoal ? "components within goal" : "components over goal");
 }
 
-void BM_PileEngine(benchmark::State& state) { RunPile<EnginePile>(state); }
-void BM_PileBullet(benchmark::State& state) { RunPile<BulletPile>(state); }
+BENCHMARK(BM_PhysicsPile)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 
-// Both, alternating inside one measurement, so that machine noise hits both alike.
-void BM_PileOverhead(benchmark::State& state) {
+// One layer on its own, for a profiler (perf record --benchmark_filter=Alone/0):
+// 0 components, 1 world, 2 bullet.
+void BM_PhysicsPileAlone(benchmark::State& state) {
     { platform::PhysicsWorld settings; }
-    double engineSeconds = 0, bulletSeconds = 0;
-    int engineSleeping = 0, bulletSleeping = 0;
-    using Clock = std::chrono::steady_clock;
+    Tally tally;
     for (auto _ : state) {
-        auto engine = std::make_unique<EnginePile>();
-        auto bullet = std::make_unique<BulletPile>();
-        auto t0 = Clock::now();
-        for (int i = 0; i < kSteps; ++i) engine->Step();
-        auto t1 = Clock::now();
-        for (int i = 0; i < kSteps; ++i) bullet->Step();
-        auto t2 = Clock::now();
-        engineSleeping = engine->Sleeping();
-        bulletSleeping = bullet->Sleeping();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
+        switch (state.range(0)) {
+            case 0: RunOne<ComponentPile>(tally); break;
+            case 1: RunOne<WorldPile>(tally); break;
+            default: RunOne<BulletPile>(tally); break;
+        }
     }
-    const double steps = double(state.iterations()) * kSteps;
-    state.counters["engine_us_per_step"] = engineSeconds / steps * 1e6;
-    state.counters["bullet_us_per_step"] = bulletSeconds / steps * 1e6;
-    state.counters["overhead_pct"] = (engineSeconds / bulletSeconds - 1.0) * 100.0;
-    // How alike the two piles ended up (boxes asleep after 5 s).
-    state.counters["engine_asleep"] = engineSleeping;
-    state.counters["bullet_asleep"] = bulletSleeping;
+    state.counters["us_per_step"] = tally.seconds / (double(state.iterations()) * kSteps) * 1e6;
+    state.counters["asleep"] = tally.asleep;
 }
-
-BENCHMARK(BM_PileEngine)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_PileBullet)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_PileOverhead)->Unit(benchmark::kMillisecond)->MinTime(6.0);
+BENCHMARK(BM_PhysicsPileAlone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // Goal: 5,000 boxes under 60 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -19,6 +20,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr double kGoalMs = 60.0;  // for 5,000 boxes
 
 void Fresh() {
     Log::SetEchoToStderr(false);
@@ -51,21 +54,29 @@ std::vector<GameObject*> BuildPile(int n) {
 
 void BM_PhysicsTeardown(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh();
         std::vector<GameObject*> objects = BuildPile(n);
         for (int i = 0; i < 5; ++i) PhysicsSystem::Step();  // contacts and manifolds everywhere
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (GameObject* go : objects) Destroy(go);
         World::FlushDestroys();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         Fresh();
         state.ResumeTiming();
     }
     state.counters["per_box"] = benchmark::Counter(static_cast<double>(n),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["goal_ms_5000"] = 60;
+    const double ms = seconds / double(state.iterations()) * 1e3;
+    state.counters["teardown_ms"] = ms;
+    if (n == 5000) {
+        state.counters["goal_ms"] = kGoalMs;
+        state.SetLabel(ms < kGoalMs ? "within goal" : "over goal");
+    }
 }
 BENCHMARK(BM_PhysicsTeardown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -192,7 +192,8 @@ Routine LevelController::CheckLevelEndCoroutine() {
         if (!_levelEntities) co_return;
 
         int valid = 0;
-        const auto entities = *_levelEntities;
+        _checkedEntities.assign(_levelEntities->begin(), _levelEntities->end());
+        const auto& entities = _checkedEntities;
         for (const auto& entity : entities) {
             if (entity->IsValid(_consideredFallenTransform)) ++valid;
             else isFinished = false;

@@ -80,6 +80,7 @@ public:
     // Run-time state.
     // The loaded level's objects; empty optional from the scene swap until LevelRoot hands them over.
     std::optional<std::vector<platform::Ref<Entity>>> _levelEntities;
+    std::vector<platform::Ref<Entity>> _checkedEntities;  // the check's copy, kept so it does not allocate
     bool _levelSceneLoaded = false;
     bool _levelBlocked = false;
     platform::RoutineHandle _currentLevelCoroutine;  // the running level-end check

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/app/frame.h"
@@ -23,7 +24,11 @@ namespace platform {
 namespace {
 AppOptions g_options;
 Backend* g_backend = nullptr;
+std::unique_ptr<Backend> g_ownedBackend;
 bool g_quit = false;
+FrameStats g_stats;
+int64_t g_frames = -1;  // frames to run, -1: no limit
+int64_t g_done = 0;
 std::vector<App::StartupHook>& Hooks() {
     static std::vector<App::StartupHook> h;
     return h;
@@ -56,6 +61,15 @@ Backend* App::CurrentBackend() { return g_backend; }
 void App::RequestQuit() { g_quit = true; }
 
 int App::Main(int argc, const char* const* argv, const std::function<void()>& registerComponents) {
+    if (int status = Start(argc, argv, registerComponents); status >= 0) return status;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+int App::Start(int argc, const char* const* argv, const std::function<void()>& registerComponents) {
+    g_quit = false;
+    g_done = 0;
     std::string message;
     switch (ParseCommandLine(argc, argv, g_options, message)) {
         case ParseResult::Exit: std::fputs(message.c_str(), stdout); return 0;
@@ -81,7 +95,17 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     }
     if (auto it = Commands().find(o.command); it != Commands().end()) return it->second(o);
 
-    auto backend = Backends::Create(o.backend);
+    g_ownedBackend = Backends::Create(o.backend);
+    Backend* backend = g_ownedBackend.get();
+    // A start that fails drops its back end at once, as a run that ends does.
+    struct DropOnFailure {
+        bool started = false;
+        ~DropOnFailure() {
+            if (started) return;
+            g_backend = nullptr;
+            g_ownedBackend.reset();
+        }
+    } drop;
     if (!backend) {
         std::fprintf(stderr, "quellix: this build has no %s back end\n",
                      o.backend == BackendKind::Window ? "window" : "offscreen");
@@ -92,7 +116,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;
     }
-    g_backend = backend.get();
+    g_backend = backend;
     SessionRecording::Start();
 
     const bool buildListOk = SceneManager::LoadBuildList();
@@ -124,29 +148,38 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
         if (!SceneManager::LoadSceneNow(SceneManager::BuildList()[0], 0)) return 1;
     }
 
-    int64_t frames = o.frames >= 0 ? o.frames : (o.command == "run" && o.seconds < 0 ? 1 : -1);
+    g_frames = o.frames >= 0 ? o.frames : (o.command == "run" && o.seconds < 0 ? 1 : -1);
     // A run asked for a picture of frame N lasts at least until frame N.
-    if (o.frames < 0 && o.seconds < 0 && frames >= 0)
-        for (auto& [frame, path] : o.screenshots) frames = std::max(frames, frame);
-    FrameStats stats;
-    if (!o.stats.empty() && !stats.Open(o.stats, error)) {
+    if (o.frames < 0 && o.seconds < 0 && g_frames >= 0)
+        for (auto& [frame, path] : o.screenshots) g_frames = std::max(g_frames, frame);
+    if (!o.stats.empty() && !g_stats.Open(o.stats, error)) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;
     }
-    int64_t done = 0;
-    while (!g_quit) {
-        if (frames >= 0 && done >= frames) break;
-        if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) break;
-        if (!o.stats.empty()) stats.BeginFrame();
-        if (!backend->PollEvents()) break;
-        RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
-        backend->Present();
-        if (!o.stats.empty()) stats.EndFrame(done);
-        ++done;
-    }
+    drop.started = true;
+    return -1;
+}
+
+bool App::Step() {
+    const AppOptions& o = g_options;
+    Backend* backend = g_backend;
+    if (g_quit || !backend) return false;
+    if (g_frames >= 0 && g_done >= g_frames) return false;
+    if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) return false;
+    if (!o.stats.empty()) g_stats.BeginFrame();
+    if (!backend->PollEvents()) return false;
+    RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
+    backend->Present();
+    if (!o.stats.empty()) g_stats.EndFrame(g_done);
+    ++g_done;
+    return true;
+}
+
+int App::Finish() {
+    const AppOptions& o = g_options;
     if (!o.stats.empty()) {
-        stats.Close();
-        std::fprintf(stderr, "%s\n", stats.Summary().c_str());
+        g_stats.Close();
+        std::fprintf(stderr, "%s\n", g_stats.Summary().c_str());
     }
     int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
@@ -158,6 +191,7 @@ int App::Main(int argc, const char* const* argv, const std::function<void()>& re
     SceneManager::Reset();
     RoutineScheduler::Reset();
     g_backend = nullptr;
+    g_ownedBackend.reset();
     return status;
 }
 

@@ -12,6 +12,13 @@ class App {
 public:
     // Runs the program; returns the exit status (0 fine, 1 failed, 2 bad command line).
     static int Main(int argc, const char* const* argv, const std::function<void()>& registerComponents);
+    // Main in three steps, for a program that runs the frames itself (a benchmark):
+    // Start returns -1 when frames may run, else the exit status; Step runs one
+    // frame and says false once the run is over (--frames, --seconds, a quit);
+    // Finish tears down and returns the exit status.
+    static int Start(int argc, const char* const* argv, const std::function<void()>& registerComponents);
+    static bool Step();
+    static int Finish();
 
     // Units that need the options at start-up (data folder, scripted input…)
     // add a hook; a hook returning false stops the program with its message.

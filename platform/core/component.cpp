@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include "platform/core/changes.h"
+
 #include "platform/core/component_pool.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -11,6 +13,7 @@ namespace platform {
 // A component freed with a scene that is torn down never reached the end of a
 // destroy; it must still leave the world's lists.
 Component::~Component() {
+    Changes::Mark();
     World::Forget(*this);
     RoutineScheduler::StopAll(this);
 }
@@ -27,6 +30,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    Changes::Mark();
     if (!_gameObject->IsLive() || !_gameObject->ActiveInHierarchy()) return;
     if (enabled) World::Activate(*this);
     else World::Deactivate(*this);

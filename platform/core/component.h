@@ -18,6 +18,7 @@ class FieldVisitor;
 class Collider;       // defined by platform/physics
 struct Contact;       // defined by platform/physics
 struct ComponentType; // defined by platform/scene/component_registry.h
+struct ComponentClass; // platform/core/component_class.h
 
 enum Phase : uint32_t {
     kPhaseAwake = 1u << 0,
@@ -52,6 +53,8 @@ public:
     const char* TypeName() const;
     const ComponentType* Type() const { return _type; }
     uint32_t Phases() const { return _phases; }
+    // Its class's record (set when attached), which type lookups use.
+    ComponentClass* Class() const { return _class; }
 
     // Life-cycle points.
     virtual void Awake() {}
@@ -81,6 +84,7 @@ private:
     friend class RoutineScheduler;
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
+    ComponentClass* _class = nullptr;
     uint32_t _phases = 0;
     bool _enabled = true;
     bool _awoken = false;

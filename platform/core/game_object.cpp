@@ -1,5 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include "platform/core/changes.h"
+
 #include <algorithm>
 
 #include "platform/core/world.h"
@@ -15,6 +17,7 @@ GameObject::GameObject(std::string name) : _name(std::move(name)) {
 }
 
 GameObject::~GameObject() {
+    Changes::Mark();
     // Components go before the object, the transform last.
     while (_components.size() > 1) _components.pop_back();
     _components.clear();
@@ -48,8 +51,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_phases = phases;
+    if (!raw->_class) raw->_class = &ComponentClass::For(*raw);
     _components.push_back(std::move(c));
     ForgetCachedComponents();
+    Changes::Mark();
     if (_live && _activeInHierarchy) World::Activate(*raw);
 }
 
@@ -70,6 +75,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && _activeSelf;
     const bool changed = now != _activeInHierarchy;
     _activeInHierarchy = now;
+    if (changed) Changes::Mark();
     if (changed && _live && !_destroying) {
         // Copy: a life-cycle call may add components.
         std::vector<Component*> list;
@@ -88,6 +94,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::ActivateTree() {
     SetLive(true);
+    Changes::Mark();
     if (!_activeInHierarchy) return;
     std::vector<Component*> list;
     for (auto& c : _components) list.push_back(c.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_class.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -52,28 +53,41 @@ public:
 
     // Remembered per type until the components change, so asking again (a
     // collider looking for its body, on an object with thousands) is cheap.
+    // Types are told apart through ComponentCast: no dynamic_cast, no strings.
     template <class T>
     T* GetComponent() const {
-        const std::type_info* key = &typeid(T);
+        const uint32_t key = component_class_detail::QueryOf<T>();
         for (const CachedComponent& m : _cached)
-            if (m.type == key) return static_cast<T*>(m.component);
+            if (m.query == key) return static_cast<T*>(m.component);
         T* found = nullptr;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+            if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) {
                 found = t;
                 break;
             }
         _cached.push_back({key, found});
         return found;
     }
+    // Fills `out` (cleared first) with this object's components of type T; a
+    // buffer the caller keeps makes repeated asks allocation-free.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (auto& c : _components)
+            if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        GetComponents(out);
         return out;
     }
     // This object's and its descendants' components, in hierarchy order.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(*this, includeInactive, out);
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -82,8 +96,7 @@ public:
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return FindInChildren<T>(*this, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -115,14 +128,23 @@ private:
     static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !go._activeInHierarchy) return;
         for (auto& c : go._components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         for (Transform* child : go._transform->Children())
             CollectInChildren<T>(child->GetGameObject(), includeInactive, out);
+    }
+    template <class T>
+    static T* FindInChildren(const GameObject& go, bool includeInactive) {
+        if (!includeInactive && !go._activeInHierarchy) return nullptr;
+        for (auto& c : go._components)
+            if (T* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) return t;
+        for (Transform* child : go._transform->Children())
+            if (T* t = FindInChildren<T>(child->GetGameObject(), includeInactive)) return t;
+        return nullptr;
     }
 
     void ForgetCachedComponents() { _cached.clear(); }
     struct CachedComponent {
-        const std::type_info* type;
+        uint32_t query;
         void* component;  // a T*, null when there is none
     };
     mutable std::vector<CachedComponent> _cached;

@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/changes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +45,7 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s != _localScale) Changes::Mark();  // interface elements scale with it
     _localScale = s;
     MarkDirty();
 }
@@ -121,6 +124,7 @@ int Transform::SiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!_parent && !GetGameObject().GetScene()) return;
     auto& list = SiblingList();
+    Changes::Mark();
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
@@ -161,6 +165,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    Changes::Mark();
     GameObject& go = GetGameObject();
     const glm::vec3 p = Position();
     const glm::quat r = Rotation();

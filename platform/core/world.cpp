@@ -1,5 +1,7 @@
 #include "platform/core/world.h"
 
+#include "platform/core/changes.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -128,6 +130,7 @@ void World::Forget(Component& c) {
 }
 
 void World::QueueDestroy(GameObject& go) {
+    Changes::Mark();
     std::vector<Component*> all;
     MarkDestroying(go, all);
     for (Component* c : all) {
@@ -146,6 +149,7 @@ void World::QueueDestroy(Component& c) {
         Log::Error("A transform cannot be destroyed on its own; destroy its game object instead");
         return;
     }
+    Changes::Mark();
     Forget(c);
     RoutineScheduler::StopAll(&c);
     c._destroying = true;

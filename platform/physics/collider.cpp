@@ -39,6 +39,7 @@ void Collider::OnEnable() { PhysicsSystem::Register(*this); }  // joins the worl
 
 void Collider::OnDisable() {
     if (_handle) PhysicsSystem::World().SetColliderEnabled(_handle, false);
+    _inWorld = false;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -66,6 +66,9 @@ private:
     const PhysicMaterial* _materialSeen = nullptr;
     uint64_t _materialVersion = 0;
     uint64_t _transformVersion = 0;
+    glm::vec3 _centerSeen{0.0f};
+    uint64_t _bodyEpoch = 0;    // PhysicsSystem's body epoch when it last looked for its body
+    bool _inWorld = false;      // its world collider is enabled
     glm::vec3 _shapeScale{1.0f};
     bool _registered = false;
     size_t _registryIndex = 0;  // where PhysicsSystem lists it

@@ -30,6 +30,13 @@ struct State {
     // is closed before the next walk, so releasing many stays linear.
     std::vector<Collider*> colliders;
     bool colliderHoles = false;
+    // Grows whenever a Rigidbody joins, leaves, is enabled or disabled: while
+    // it stands still, every collider keeps the body it found last time.
+    uint64_t bodyEpoch = 1;
+    // Scratch of the step: event copies, colliders a pose write carries along.
+    std::vector<ContactEvent> contacts;
+    std::vector<TriggerEvent> triggers;
+    std::vector<Collider*> carried;
 };
 
 // Never destroyed: components may outlive static destruction at exit.
@@ -210,10 +217,12 @@ void PhysicsSystem::Reset() {
     CompactBodies();
     for (Rigidbody* b : s.bodies) {
         b->_handle = {};
+        b->_inWorld = false;
         b->_registered = false;
     }
     for (Collider* c : s.colliders) {
         c->_handle = {};
+        c->_inWorld = false;
         SetColliderBody(*c, nullptr);
         c->_registered = false;
     }
@@ -226,8 +235,11 @@ void PhysicsSystem::Reset() {
 
 // ---------------------------------------------------------------- registration
 
+void PhysicsSystem::BodiesChanged() { ++S().bodyEpoch; }
+
 void PhysicsSystem::Register(Rigidbody& body) {
     if (body._registered) return;
+    BodiesChanged();
     body._registered = true;
     body._registryIndex = S().bodies.size();
     S().bodies.push_back(&body);
@@ -236,6 +248,7 @@ void PhysicsSystem::Register(Rigidbody& body) {
 void PhysicsSystem::Unregister(Rigidbody& body) {
     State& s = S();
     if (!body._registered) return;
+    BodiesChanged();
     body._registered = false;
     s.bodies[body._registryIndex] = nullptr;
     s.bodyHoles = true;
@@ -243,6 +256,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
     while (!body._colliders.empty()) SetColliderBody(*body._colliders.back(), nullptr);
     if (body._handle && s.world) s.world->DestroyBody(body._handle);
     body._handle = {};
+    body._inWorld = false;
 }
 
 void PhysicsSystem::Register(Collider& collider) {
@@ -260,6 +274,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     s.colliderHoles = true;
     if (collider._handle && s.world) s.world->DestroyCollider(collider._handle);
     collider._handle = {};
+    collider._inWorld = false;
     SetColliderBody(collider, nullptr);
 }
 
@@ -286,7 +301,8 @@ BodyId PhysicsSystem::EnsureBody(Rigidbody& body) {
     d.kinematic = body._isKinematic;
     body._handle = w.CreateBody(d);
     w.SetBodyUserData(body._handle, &body);
-    w.SetBodyEnabled(body._handle, body.IsActiveAndEnabled());
+    body._inWorld = body.IsActiveAndEnabled();
+    w.SetBodyEnabled(body._handle, body._inWorld);
     body._transformVersion = body.GetTransform().Version();
     return body._handle;
 }
@@ -302,9 +318,10 @@ void PhysicsSystem::SyncTransforms() {
         if (!rb->IsActiveAndEnabled()) continue;
         const BodyId id = EnsureBody(*rb);
         const Transform& t = rb->GetTransform();
-        if (!w.IsBodyEnabled(id)) {
+        if (!rb->_inWorld) {
             w.SetBodyEnabled(id, true);
             w.SetBodyPose(id, TransformPose(t));
+            rb->_inWorld = true;
         } else if (t.Version() != rb->_transformVersion) {
             // Game code moved it: kinematic bodies travel there, others jump.
             const Pose target = TransformPose(t);
@@ -315,13 +332,14 @@ void PhysicsSystem::SyncTransforms() {
     }
     for (Collider* c : s.colliders) {
         if (!c->IsActiveAndEnabled()) continue;
-        Rigidbody* body = FindBody(*c);
-        if (!body && c->_handle && !c->_body && c->GetTransform().Version() == c->_transformVersion &&
-            c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() &&
+        // Nobody touched it: the same body as last time (or none), the same
+        // place on it (a step that moved the body carried its colliders along,
+        // see WritePose), the same layer, flag, material and centre. Only its
+        // shape fields may have changed.
+        if (c->_handle && c->_bodyEpoch == s.bodyEpoch && c->GetTransform().Version() == c->_transformVersion &&
+            c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() && c->_centerSeen == c->Center() &&
             c->_materialSeen == c->SharedMaterial().get() &&
-            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) &&
-            w.IsColliderEnabled(c->_handle)) {
-            // A static collider nobody touched: only its shape fields may have changed.
+            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) && c->_inWorld) {
             const ShapeDesc shape = c->Shape(c->_shapeScale);
             if (!SameShape(shape, c->_shape)) {
                 w.SetColliderShape(c->_handle, shape);
@@ -329,6 +347,7 @@ void PhysicsSystem::SyncTransforms() {
             }
             continue;
         }
+        Rigidbody* body = FindBody(*c);
         Pose pose;
         glm::vec3 scale;
         ColliderPlacement(*c, body, pose, scale);
@@ -348,6 +367,7 @@ void PhysicsSystem::SyncTransforms() {
                 w.SetColliderMaterial(c->_handle, m ? m->Desc() : PhysicsMaterialDesc{});
             if (!w.IsColliderEnabled(c->_handle)) w.SetColliderEnabled(c->_handle, true);
         }
+        c->_inWorld = true;
         SetColliderBody(*c, body);
         c->_pose = pose;
         c->_shape = shape;
@@ -355,8 +375,24 @@ void PhysicsSystem::SyncTransforms() {
         c->_trigger = c->IsTrigger();
         c->_materialSeen = c->SharedMaterial().get();
         c->_materialVersion = c->_materialSeen ? c->_materialSeen->Version() : 0;
+        c->_centerSeen = c->Center();
+        c->_bodyEpoch = s.bodyEpoch;
         c->_transformVersion = c->GetTransform().Version();
     }
+}
+
+// The step moved the body: its transform follows, and the colliders that the
+// sync found in place stay known to be in place (they move with the body).
+void PhysicsSystem::WritePose(Rigidbody& rb, const Pose& pose) {
+    State& s = S();
+    s.carried.clear();
+    for (Collider* c : rb._colliders)
+        if (c->GetTransform().Version() == c->_transformVersion) s.carried.push_back(c);
+    Transform& t = rb.GetTransform();
+    t.SetPositionAndRotation(pose.position, pose.rotation);
+    rb._writtenPose = pose;
+    rb._transformVersion = t.Version();
+    for (Collider* c : s.carried) c->_transformVersion = c->GetTransform().Version();
 }
 
 std::shared_ptr<const PhysicsWorld::Snapshot> PhysicsSystem::TakeSnapshot() {
@@ -369,6 +405,8 @@ bool PhysicsSystem::RestoreSnapshot(const PhysicsWorld::Snapshot& snapshot) {
     PhysicsWorld& w = World();
     SyncTransforms();
     if (!w.RestoreSnapshot(snapshot)) return false;
+    for (Rigidbody* rb : s.bodies)
+        if (rb && rb->_handle) rb->_inWorld = w.IsBodyEnabled(rb->_handle);  // the snapshot says
     for (Rigidbody* rb : s.bodies) {
         if (!rb->_handle) continue;
         if (!rb->_isKinematic && rb->IsActiveAndEnabled()) {
@@ -388,21 +426,33 @@ void PhysicsSystem::Step() {
     SyncTransforms();
     w.Step();
 
-    // Poses back to the transforms; versions are taken once all are written,
-    // so a body under another moving body is not mistaken for a game-code move.
-    for (Rigidbody* rb : s.bodies) {
-        if (!rb || !rb->_handle || rb->_isKinematic || !rb->IsActiveAndEnabled()) continue;
-        const Pose pose = w.BodyPose(rb->_handle);
-        if (SamePose(pose, rb->_writtenPose) && rb->GetTransform().Version() == rb->_transformVersion) continue;
-        rb->GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
-        rb->_writtenPose = pose;
+    // Poses back to the transforms: those of the bodies that moved, then of
+    // any body a moving body above it carried off its own pose. Versions are
+    // taken once all are written, so a body under another moving body is not
+    // mistaken for a game-code move.
+    // (A body in the list is in the simulation, so its component is active and enabled.)
+    bool carriedOthers = false;  // a written body has children, which may hold bodies
+    for (const PhysicsWorld::MovedBody& m : w.MovedBodies()) {
+        auto* rb = static_cast<Rigidbody*>(m.userData);
+        if (!rb || rb->_isKinematic) continue;
+        if (SamePose(m.pose, rb->_writtenPose) && rb->GetTransform().Version() == rb->_transformVersion) continue;
+        WritePose(*rb, m.pose);
+        carriedOthers = carriedOthers || rb->GetTransform().ChildCount() > 0;
     }
-    for (Rigidbody* rb : s.bodies)
-        if (rb && rb->_handle) rb->_transformVersion = rb->GetTransform().Version();
+    if (carriedOthers) {
+        for (Rigidbody* rb : s.bodies) {
+            if (!rb || !rb->_handle) continue;
+            if (!rb->_isKinematic && rb->IsActiveAndEnabled() && rb->GetTransform().Version() != rb->_transformVersion)
+                WritePose(*rb, w.BodyPose(rb->_handle));
+            rb->_transformVersion = rb->GetTransform().Version();
+        }
+    }
 
     // Copies: handlers may add or remove colliders, which changes the world's lists.
-    const std::vector<ContactEvent> contacts = w.ContactEvents();
-    const std::vector<TriggerEvent> triggers = w.TriggerEvents();
+    std::vector<ContactEvent>& contacts = s.contacts;
+    std::vector<TriggerEvent>& triggers = s.triggers;
+    contacts.assign(w.ContactEvents().begin(), w.ContactEvents().end());
+    triggers.assign(w.TriggerEvents().begin(), w.TriggerEvents().end());
     for (const ContactEvent& e : contacts) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = ColliderOwner(side == 0 ? e.a : e.b);

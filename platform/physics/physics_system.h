@@ -51,11 +51,15 @@ public:
     // Makes sure the body exists in the world (disabled until the component is active).
     static BodyId EnsureBody(Rigidbody& body);
 
+    // A Rigidbody was enabled or disabled: colliders look for their body again.
+    static void BodiesChanged();
+
 private:
     static void CompactColliders();  // closes the holes released colliders left
     static void CompactBodies();     // the same for bodies
     // Sets the collider's body and keeps the body's list of its colliders.
     static void SetColliderBody(Collider& collider, Rigidbody* body);
+    static void WritePose(Rigidbody& body, const Pose& pose);
 };
 
 }  // namespace platform

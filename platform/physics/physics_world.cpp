@@ -83,6 +83,51 @@ void SteppingWorld::performDiscreteCollisionDetection() {
     if (collecting) _owner->RecordPreSolveVelocities();
 }
 
+namespace {
+
+BodyRecord* RecordOf(const btRigidBody* body) {
+    auto* info = static_cast<const ObjectInfo*>(body->getUserPointer());
+    return info ? info->body : nullptr;
+}
+
+}  // namespace
+
+void SteppingWorld::NoteAdded(btRigidBody* body, int before) {
+    if (m_nonStaticRigidBodies.size() == before) return;
+    if (BodyRecord* b = RecordOf(body); b && b->rb.get() == body) b->bulletSlot = before;
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteAdded(body, before);
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteAdded(body, before);
+}
+
+// What btDiscreteDynamicsWorld::removeRigidBody does, without the search.
+void SteppingWorld::removeRigidBody(btRigidBody* body) {
+    BodyRecord* b = RecordOf(body);
+    int slot = b && b->rb.get() == body ? b->bulletSlot : -1;
+    if (slot < 0 || slot >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[slot] != body)
+        slot = m_nonStaticRigidBodies.findLinearSearch2(body);
+    if (slot >= 0) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        m_nonStaticRigidBodies.swap(slot, last);
+        m_nonStaticRigidBodies.pop_back();
+        if (slot < last)
+            if (BodyRecord* moved = RecordOf(m_nonStaticRigidBodies[slot]);
+                moved && moved->rb.get() == m_nonStaticRigidBodies[slot])
+                moved->bulletSlot = slot;
+    }
+    if (b && b->rb.get() == body) b->bulletSlot = -1;
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 // ---------------------------------------------------------------- pose helpers
 
 Pose physics_detail::Compose(const Pose& a, const Pose& b) {
@@ -204,6 +249,8 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* object) {
     if (const auto* partners = proxy ? pairCache->Partners(proxy) : nullptr) {
         btManifoldArray manifolds;
         for (btBroadphaseProxy* other : *partners) {
+            // A pair's manifolds are between the two objects: nothing to wake on a still one.
+            if (static_cast<const btCollisionObject*>(other->m_clientObject)->isStaticOrKinematicObject()) continue;
             const btBroadphasePair* pair = pairCache->findPair(proxy, other);
             if (!pair || !pair->m_algorithm) continue;
             manifolds.resize(0);
@@ -328,20 +375,28 @@ void PhysicsWorld::Step() {
     w.world->stepSimulation(w.fixedDelta, 0, w.fixedDelta);  // exactly one step of fixedDelta
     w.world->collecting = false;
     w.CollectContacts();
-    // Bullet sizes the broadphase boxes before it moves the bodies; refresh
-    // them so queries between steps see bodies where they are.
+    // The bodies that moved. A body asleep now was asleep when Bullet moved
+    // the others, so it stayed where it was.
+    ++w.stepCount;
+    w.movedBodies.clear();
     for (BodyRecord* b : w.Order()) {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
-        if (!b->kinematic && b->rb->isActive()) w.world->updateSingleAabb(b->rb.get());
+        if (!b->kinematic && b->rb->isActive()) {
+            // Bullet sized the box before the move. Sizing it again costs 1-2 %
+            // but keeps every pose, and so every level's recorded taps, as they were.
+            w.world->updateSingleAabb(b->rb.get());
+            b->movedInStep = w.stepCount;
+            w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
+        }
     }
-    ++w.stepCount;
 }
 
 void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }
 
 const std::vector<ContactEvent>& PhysicsWorld::ContactEvents() const { return _impl->contactEvents; }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return _impl->triggerEvents; }
+const std::vector<PhysicsWorld::MovedBody>& PhysicsWorld::MovedBodies() const { return _impl->movedBodies; }
 uint64_t PhysicsWorld::StepCount() const { return _impl->stepCount; }
 int PhysicsWorld::BodyCount() const { return _impl->liveBodies; }
 int PhysicsWorld::ColliderCount() const { return _impl->liveColliders; }
@@ -377,6 +432,7 @@ void PhysicsWorld::Clear() {
     w.touching.clear();
     w.contactEvents.clear();
     w.triggerEvents.clear();
+    w.movedBodies.clear();
     w.nextKey = 1;
     w.anyShapeDirty = false;
     w.CreateBulletWorld();

@@ -53,6 +53,15 @@ public:
     void ApplyPendingChanges();                         // now rather than in the next Step or query
     const std::vector<ContactEvent>& ContactEvents() const;  // began during the last step, sorted
     const std::vector<TriggerEvent>& TriggerEvents() const;  // entered during the last step, sorted
+    // Dynamic bodies the last step moved (those awake), in creation order, with
+    // their new poses: sleeping bodies did not move and are not listed. Read
+    // it right after the step; later changes to the world do not update it.
+    struct MovedBody {
+        BodyId id;
+        void* userData = nullptr;
+        Pose pose;
+    };
+    const std::vector<MovedBody>& MovedBodies() const;
     uint64_t StepCount() const;
     void Clear();                                       // destroys every body and collider
     int BodyCount() const;

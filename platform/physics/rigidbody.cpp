@@ -22,18 +22,22 @@ Rigidbody::~Rigidbody() { PhysicsSystem::Unregister(*this); }
 BodyId Rigidbody::Handle() const { return PhysicsSystem::EnsureBody(const_cast<Rigidbody&>(*this)); }
 
 void Rigidbody::OnEnable() {
+    PhysicsSystem::BodiesChanged();
     PhysicsWorld& w = PhysicsSystem::World();
     const BodyId id = Handle();
     if (!w.IsBodyEnabled(id)) {
         w.SetBodyEnabled(id, true);
         w.SetBodyPose(id, {GetTransform().Position(), GetTransform().Rotation()});
     }
+    _inWorld = true;
     _transformVersion = GetTransform().Version();
 }
 
 // Out of the simulation; velocities stay readable (and settable).
 void Rigidbody::OnDisable() {
+    PhysicsSystem::BodiesChanged();
     if (_handle) PhysicsSystem::World().SetBodyEnabled(_handle, false);
+    _inWorld = false;
 }
 
 glm::vec3 Rigidbody::Velocity() const { return PhysicsSystem::World().Velocity(Handle()); }

@@ -77,6 +77,7 @@ private:
     mutable BodyId _handle;
     uint64_t _transformVersion = 0;  // the transform's version the body last agreed with
     Pose _writtenPose;               // what the last step wrote to the transform
+    bool _inWorld = false;           // its world body is enabled (in the simulation)
     bool _registered = false;
     size_t _registryIndex = 0;            // where PhysicsSystem lists it
     std::vector<Collider*> _colliders;    // those whose _body this is

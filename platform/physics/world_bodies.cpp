@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -74,7 +75,17 @@ btTransform PhysicsWorld::Impl::BodyToBullet(const BodyRecord& b, const Pose& po
 }
 
 Pose PhysicsWorld::Impl::BulletToBody(const BodyRecord& b, const btTransform& t) const {
-    return ToPose(t * ToBt(b.frame).inverse());
+    return ToPose(t * b.FrameInverse());
+}
+
+// Compared bit for bit, so the cached inverse is exactly what a fresh one would be.
+const btTransform& physics_detail::BodyRecord::FrameInverse() const {
+    if (!inverseReady || std::memcmp(&inverseOf, &frame, sizeof(Pose)) != 0) {
+        inverseOf = frame;
+        frameInverse = ToBt(frame).inverse();
+        inverseReady = true;
+    }
+    return frameInverse;
 }
 
 void PhysicsWorld::Impl::MarkBodyShapeDirty(BodyRecord& b) {
@@ -182,7 +193,7 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
-    const btTransform base = b.rb->getWorldTransform() * ToBt(b.frame).inverse();
+    const btTransform base = b.rb->getWorldTransform() * b.FrameInverse();
     for (ColliderRecord* c : b.colliders) {
         if (!c->trigger || !c->object) continue;
         const btTransform t = base * ToBt(c->ShapePose());
@@ -255,14 +266,21 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (!b) return;
     const Pose pose = BodyPose(id);
     w.RemoveObject(b->rb.get(), true);
-    // Its colliders stay behind as static ones, where they are now.
-    for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
+    // Its colliders stay behind as static ones, where they are now. A disabled
+    // one gets its Bullet object when it is enabled again: when a whole object
+    // goes, its colliders go next and never need one.
+    for (ColliderRecord* c : b->colliders) {
         const Pose worldPose = Compose(pose, c->pose);
         w.RemoveObject(c->object.get(), false);
         c->body = nullptr;
         c->info.body = nullptr;
         c->pose = worldPose;
-        w.UpdateOwnObject(*c);
+        if (!c->enabled && !c->object) {
+            w.RefreshInfo(*c);
+            c->objectPending = true;
+        } else {
+            w.UpdateOwnObject(*c);
+        }
     }
     b->colliders.clear();
     b->rb.reset();

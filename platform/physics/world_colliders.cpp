@@ -47,7 +47,7 @@ bool PhysicsWorld::Impl::OwnObjectShouldBeIn(const ColliderRecord& c) const {
 
 btTransform PhysicsWorld::Impl::ColliderWorld(const ColliderRecord& c) const {
     if (!c.body) return ToBt(c.ShapePose());
-    return c.body->rb->getWorldTransform() * ToBt(c.body->frame).inverse() * ToBt(c.ShapePose());
+    return c.body->rb->getWorldTransform() * c.body->FrameInverse() * ToBt(c.ShapePose());
 }
 
 void PhysicsWorld::Impl::RefreshInfo(ColliderRecord& c) {
@@ -61,6 +61,7 @@ void PhysicsWorld::Impl::RefreshInfo(ColliderRecord& c) {
 // Static and trigger colliders are Bullet objects of their own; a body's
 // solid colliders live in the body's shape instead.
 void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
+    c.objectPending = false;
     RefreshInfo(c);
     if (!WantsOwnObject(c)) {
         if (c.object) {
@@ -192,6 +193,7 @@ void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled) {
     ColliderRecord* c = w.Collider(id, "SetColliderEnabled");
     if (!c || c->enabled == enabled) return;
     c->enabled = enabled;
+    if (c->objectPending) w.UpdateOwnObject(*c);
     // The body's shape is rebuilt before the next step or query (the
     // collider's shape stays alive meanwhile): when a whole object goes, its
     // body leaves the world next and its pairs are dropped once, not twice.
@@ -267,6 +269,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const Pose& pose) {
         return;
     }
     btCollisionObject* o = c->object.get();
+    if (!o) return;  // placed when its object is made
     const btTransform t = ToBt(c->ShapePose());
     if (w.InWorld(o)) w.WakeTouching(o);
     o->setWorldTransform(t);

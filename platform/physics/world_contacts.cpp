@@ -57,6 +57,13 @@ bool PointTouches(const btManifoldPoint& cp, bool trigger) {
     return cp.getDistance() <= 0.0f || (!trigger && cp.m_appliedImpulse > 0.0f);
 }
 
+bool SampleTouches(const PairSample& s) {
+    if (s.checked) return s.touching;
+    for (int j = 0; j < s.manifold->getNumContacts(); ++j)
+        if (PointTouches(s.manifold->getContactPoint(j), s.trigger)) return true;
+    return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m,
@@ -64,7 +71,7 @@ void PhysicsWorld::Impl::AddSample(const ColliderRecord* c0, const ColliderRecor
     const bool swap = c1->key < c0->key;
     const ColliderRecord* a = swap ? c1 : c0;
     const ColliderRecord* b = swap ? c0 : c1;
-    samples.push_back({PairOrder(a->key, b->key), a->index, b->index, m, touching, c0->trigger || c1->trigger});
+    samples.push_back({PairOrder(a->key, b->key), a->index, b->index, m, touching, c0->trigger || c1->trigger, true});
 }
 
 // The contact points of pair (a, b) in manifold m, appended to e (at most 4).
@@ -95,9 +102,9 @@ void PhysicsWorld::Impl::CollectContacts() {
         const btCollisionObject* o1 = m->getBody1();
         if (o0->getUserIndex() >= 0 && o1->getUserIndex() >= 0) {
             // One collider on each side, named by the objects themselves: the common, cheap case.
+            // Its points are read only if the pair was not touching already (most pairs of a pile are).
             const bool trigger = (o0->getUserIndex3() | o1->getUserIndex3()) != 0;
-            bool touching = false;
-            for (int j = 0; j < pointCount && !touching; ++j) touching = PointTouches(m->getContactPoint(j), trigger);
+            const bool touching = false;
             const uint32_t k0 = static_cast<uint32_t>(o0->getUserIndex2());
             const uint32_t k1 = static_cast<uint32_t>(o1->getUserIndex2());
             const uint32_t s0 = static_cast<uint32_t>(o0->getUserIndex());
@@ -139,18 +146,13 @@ void PhysicsWorld::Impl::CollectContacts() {
     for (size_t i = 0; i < samples.size(); ++i) {
         // The same pair can show up in more than one manifold: take the run of them.
         const size_t runStart = i;
-        bool anyTouching = samples[i].touching;
-        // (The step must not sit inside a short-circuit: once a point touched,
-        // it would never be taken, and a pair in two manifolds, as swept
-        // collision makes them, would hold the loop for ever.)
-        while (i + 1 < samples.size() && samples[i + 1].order == samples[runStart].order) {
-            ++i;
-            anyTouching = anyTouching || samples[i].touching;
-        }
+        while (i + 1 < samples.size() && samples[i + 1].order == samples[runStart].order) ++i;
         const PairSample& s = samples[runStart];
         while (prev < touching.size() && touching[prev].order < s.order) carryOver(touching[prev++]);
         const bool wasTouching = prev < touching.size() && touching[prev].order == s.order;
         if (wasTouching) ++prev;
+        bool anyTouching = false;
+        for (size_t k = runStart; k <= i && !wasTouching && !anyTouching; ++k) anyTouching = SampleTouches(samples[k]);
         if (!anyTouching && !wasTouching) continue;
         nextTouching.push_back({s.order, s.slotA, s.slotB});
         if (wasTouching) continue;

@@ -24,6 +24,8 @@ struct ObjectInfo {
     uint32_t mask = 0;            // layers those colliders collide with
     bool trigger = false;
     uint64_t key = 0;             // creation order, the tie-breaker everywhere
+    // The proxies its broadphase proxy is paired with (kept by IndexedPairCache).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct ColliderRecord {
@@ -44,6 +46,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shapeObject;
     glm::vec3 shapeOffset{0.0f};  // hulls are centred on their points; this puts them back
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
+    bool objectPending = false;   // static and disabled: the object is made when it is enabled
     ObjectInfo info;
 
     ColliderId Id() const { return {index, generation}; }
@@ -71,10 +74,17 @@ struct BodyRecord {
     // Where Bullet's body frame sits in ours: at the centre of mass, turned to
     // the shape when the body has a single collider.
     Pose frame;
+    // ToBt(frame).inverse(), worked out again only when the frame changes.
+    mutable Pose inverseOf;
+    mutable btTransform frameInverse = btTransform::getIdentity();
+    mutable bool inverseReady = false;
+    const btTransform& FrameInverse() const;
     glm::vec3 inertia{1.0f};
     bool shapeDirty = true;
     bool hasTriggers = false;
     glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
+    int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
+    uint64_t movedInStep = 0;          // the step count after the last step that moved it
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -93,16 +103,24 @@ public:
                   PhysicsWorld::Impl* owner)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
     void performDiscreteCollisionDetection() override;
+    // Bullet finds a body in its list of non-static bodies by a linear search,
+    // which makes unloading many bodies quadratic; these keep each body's place
+    // (on its record) and remove it the same way, swapping the last one in.
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
     // Swept bodies' manifolds of the last step, which belong to no pair.
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
     bool collecting = false;
 
 private:
+    void NoteAdded(btRigidBody* body, int before);
     PhysicsWorld::Impl* _owner;
 };
 
 // Bullet's hashed pair cache plus, for every proxy, the proxies it is paired
-// with: removing an object costs its own pairs, not all of them (world_pairs.cpp).
+// with (on the object's ObjectInfo): removing an object costs its own pairs,
+// not all of them (world_pairs.cpp).
 class IndexedPairCache : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
@@ -112,9 +130,16 @@ public:
     const std::vector<btBroadphaseProxy*>* Partners(btBroadphaseProxy* proxy) const;
 
 private:
+    std::vector<btBroadphaseProxy*>& ListOf(btBroadphaseProxy* proxy);
     void PlacesOf(btBroadphaseProxy* proxy, std::vector<int>& places);
-    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _partners;
+    // Objects that carry no ObjectInfo (none of ours) keep their lists here.
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _others;
     std::vector<int> _places;  // scratch
+    // Bullet cleans a proxy's pairs and then removes them; the places found
+    // for the first still hold for the second when no pair came or went.
+    const btBroadphaseProxy* _placesOf = nullptr;
+    uint64_t _placesAt = 0;
+    uint64_t _changes = 0;     // pairs added or removed so far
 };
 
 // Decides which object pairs reach the narrow phase: layers, bodies, triggers.
@@ -133,6 +158,7 @@ struct PairSample {
     const btPersistentManifold* manifold = nullptr;
     bool touching = false;          // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
+    bool checked = false;           // touching is known; else the manifold's points are read when needed
 };
 
 struct PairKey {
@@ -209,6 +235,7 @@ struct PhysicsWorld::Impl {
     uint64_t stepCount = 0;
 
     std::vector<ContactEvent> contactEvents;
+    std::vector<PhysicsWorld::MovedBody> movedBodies;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
     std::vector<physics_detail::PairSample> samples; // scratch
@@ -249,6 +276,29 @@ struct PhysicsWorld::Impl {
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;
+    // Bullet sizes the broadphase boxes before it moves the bodies, so the
+    // boxes of the bodies the last step moved cover where they were: queries
+    // test those bodies at their poses instead (world_queries.cpp).
+    bool HasStaleBox(const btCollisionObject* object) const;
+    template <class F>
+    void ForStaleBoxes(F&& f) const;  // f(object, fresh min, fresh max)
 };
+
+inline bool PhysicsWorld::Impl::HasStaleBox(const btCollisionObject* object) const {
+    auto* info = static_cast<const physics_detail::ObjectInfo*>(object->getUserPointer());
+    return info && info->body && info->body->movedInStep != 0 && info->body->movedInStep == stepCount &&
+           object == info->body->rb.get();
+}
+
+template <class F>
+void PhysicsWorld::Impl::ForStaleBoxes(F&& f) const {
+    for (const PhysicsWorld::MovedBody& m : movedBodies) {
+        const BodyRecord* b = FindBody(m.id);
+        if (!b || b->movedInStep != stepCount || !InWorld(b->rb.get())) continue;
+        btVector3 lo, hi;
+        b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
+        f(static_cast<const btCollisionObject*>(b->rb.get()), lo, hi);
+    }
+}
 
 }  // namespace platform

@@ -17,14 +17,25 @@ void Unlink(std::vector<btBroadphaseProxy*>& list, btBroadphaseProxy* proxy) {
     list.pop_back();
 }
 
+ObjectInfo* InfoOf(const btBroadphaseProxy* proxy) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
+
 }  // namespace
+
+std::vector<btBroadphaseProxy*>& IndexedPairCache::ListOf(btBroadphaseProxy* proxy) {
+    if (ObjectInfo* info = InfoOf(proxy)) return info->partners;
+    return _others[proxy];
+}
 
 btBroadphasePair* IndexedPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
     if (getNumOverlappingPairs() > before) {
-        _partners[proxy0].push_back(proxy1);
-        _partners[proxy1].push_back(proxy0);
+        ++_changes;
+        ListOf(proxy0).push_back(proxy1);
+        ListOf(proxy1).push_back(proxy0);
     }
     return pair;
 }
@@ -34,20 +45,25 @@ void* IndexedPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroad
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
     if (getNumOverlappingPairs() < before) {
-        Unlink(_partners[proxy0], proxy1);
-        Unlink(_partners[proxy1], proxy0);
+        ++_changes;
+        Unlink(ListOf(proxy0), proxy1);
+        Unlink(ListOf(proxy1), proxy0);
     }
     return info;
 }
 
 const std::vector<btBroadphaseProxy*>* IndexedPairCache::Partners(btBroadphaseProxy* proxy) const {
-    auto it = _partners.find(proxy);
-    return it == _partners.end() ? nullptr : &it->second;
+    if (const ObjectInfo* info = InfoOf(proxy)) return &info->partners;
+    auto it = _others.find(proxy);
+    return it == _others.end() ? nullptr : &it->second;
 }
 
 // Where the proxy's pairs sit in the pair array, lowest first: the order in
 // which Bullet's full scan meets them (it decides the order manifolds go in).
 void IndexedPairCache::PlacesOf(btBroadphaseProxy* proxy, std::vector<int>& places) {
+    if (proxy == _placesOf && _changes == _placesAt) return;  // still the places found last time
+    _placesOf = proxy;
+    _placesAt = _changes;
     places.clear();
     const btBroadphasePair* base = getOverlappingPairArrayPtr();
     if (const auto* partners = Partners(proxy))
@@ -65,6 +81,7 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
     // Always the lowest place first, as Bullet's scan does: a removal moves
     // the last pair into the hole, where the scan meets it next.
     PlacesOf(proxy, _places);
+    _placesOf = nullptr;  // consumed below
     while (!_places.empty()) {
         const int place = _places.front();
         const int last = getNumOverlappingPairs() - 1;
@@ -76,7 +93,8 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
             _places.insert(_places.begin(), place);
         }
     }
-    _partners.erase(proxy);
+    if (ObjectInfo* info = InfoOf(proxy)) info->partners.clear();
+    else _others.erase(proxy);
 }
 
 }  // namespace physics_detail

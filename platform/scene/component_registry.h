@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/component_class.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ public:
         type.phases = PhaseMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             type.create = [] { return std::unique_ptr<Component>(new T()); };
-        type.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        type.isInstance = [](const Component* c) { return ComponentCast<T>(c) != nullptr; };
         TypeIndex()[&typeid(T)] = &type;
         return Builder<T>(type);
     }

@@ -2,6 +2,7 @@
 // Canvas: a screen-space interface drawn over the 3D view. Canvases draw in
 // ascending sort order (ties in scene order); the scaler sizes canvas units so
 // that a 1080x1920 reference layout holds from 3:4 to 9:21 screens.
+#include "platform/core/changes.h"
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -13,10 +14,10 @@ namespace platform {
 class Canvas : public Component {
 public:
     int SortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order) { Changes::Set(_sortOrder, order); }
     glm::vec2 ReferenceResolution() const { return _referenceResolution; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+    void SetMatchWidthOrHeight(float match) { Changes::Set(_matchWidthOrHeight, match); }
 
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFactor(glm::vec2 screenPixels) const;

@@ -16,8 +16,9 @@ namespace {
 template <class F>
 bool AllGroups(const GameObject& go, F&& flag) {
     for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
-        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (auto& c : t->GetGameObject().Components()) {
+            const CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || c->IsDestroying() || !g->Enabled()) continue;
             if (!flag(*g)) return false;
             if (g->IgnoreParentGroups()) return true;
         }

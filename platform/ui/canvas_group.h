@@ -3,6 +3,7 @@
 // Opacity multiplies down the hierarchy; a group that is not interactable
 // disables the buttons and fields under it; one that does not block input
 // lets presses pass through to whatever lies beneath.
+#include "platform/core/changes.h"
 #include "platform/core/component.h"
 
 namespace platform {
@@ -10,11 +11,11 @@ namespace platform {
 class CanvasGroup : public Component {
 public:
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = alpha; }
+    void SetAlpha(float alpha) { Changes::Set(_alpha, alpha); }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) { Changes::Set(_interactable, interactable); }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
+    void SetBlocksRaycasts(bool blocks) { Changes::Set(_blocksRaycasts, blocks); }
     // Groups above this one do not apply to its children.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
 

@@ -33,8 +33,9 @@ PressState& P() {
 bool IsInputTarget(const UiElement& e, glm::vec2 p) {
     if (!e.screenRect.Contains(p)) return false;
     bool target = false;
-    for (Graphic* g : e.object->GetComponents<Graphic>()) {
-        if (g->Enabled() && g->RaycastTarget()) target = true;
+    for (auto& c : e.object->Components()) {
+        const Graphic* g = ComponentCast<Graphic>(c.get());
+        if (g && !c->IsDestroying() && g->Enabled() && g->RaycastTarget()) target = true;
     }
     return target && GroupsBlockRaycasts(*e.object);
 }
@@ -65,8 +66,9 @@ void EventSystem::OnDisable() { std::erase(Systems(), this); }
 
 Selectable* UiEvents::HandlerFor(GameObject* hit) {
     for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
-        for (Selectable* s : t->GetGameObject().GetComponents<Selectable>()) {
-            if (s->IsActiveAndEnabled()) return s;
+        for (auto& c : t->GetGameObject().Components()) {
+            Selectable* s = ComponentCast<Selectable>(c.get());
+            if (s && !c->IsDestroying() && s->IsActiveAndEnabled()) return s;
         }
     }
     return nullptr;

@@ -2,6 +2,7 @@
 // Graphic: the base of everything an interface element draws (images, text).
 // Its colour is multiplied by a state tint that buttons set, and by the
 // opacity of the groups above it.
+#include "platform/core/changes.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -23,13 +24,13 @@ struct UiDrawContext {
 class Graphic : public Component {
 public:
     Color GetColor() const { return _color; }
-    void SetColor(const Color& c) { _color = c; }
-    void SetAlpha(float a) { _color.a = a; }
+    void SetColor(const Color& c) { Changes::Set(_color, c); }
+    void SetAlpha(float a) { Changes::Set(_color.a, a); }
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+    void SetRaycastTarget(bool on) { Changes::Set(_raycastTarget, on); }
     // Button states multiply the colour by this; not saved.
     glm::vec4 Tint() const { return _tint; }
-    void SetTint(const glm::vec4& tint) { _tint = tint; }
+    void SetTint(const glm::vec4& tint) { Changes::Set(_tint, tint); }
     // Colour with tint and opacity applied.
     glm::vec4 DrawColor(float opacity) const;
 

@@ -5,13 +5,14 @@
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/changes.h"
 #include "platform/scene/field_visitor.h"
 
 namespace platform {
 
-void Image::SetSprite(const std::string& assetPath) { _sprite = assetPath; }
+void Image::SetSprite(const std::string& assetPath) { Changes::Set(_sprite, assetPath); }
 
-void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { Changes::Set(_fillAmount, std::clamp(amount, 0.0f, 1.0f)); }
 
 const Sprite* Image::GetSprite() {
     if (_sprite.empty()) return nullptr;

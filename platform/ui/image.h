@@ -2,6 +2,7 @@
 // Image: a sprite (a PNG under assets/) or a plain colour, drawn simple,
 // nine-slice (borders in sprite pixels) or filled (horizontal, vertical or
 // radial 360, by a fill fraction).
+#include "platform/core/changes.h"
 #include <string>
 
 #include "platform/ui/graphic.h"
@@ -16,13 +17,13 @@ public:
     const std::string& SpritePath() const { return _sprite; }
     void SetSprite(const std::string& assetPath);   // "" = plain colour
     ImageType Type() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type) { Changes::Set(_type, type); }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);                // clamped to 0..1
     FillMethod GetFillMethod() const { return _fillMethod; }
-    void SetFillMethod(FillMethod method) { _fillMethod = method; }
-    void SetFillOrigin(int origin) { _fillOrigin = origin; }
-    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+    void SetFillMethod(FillMethod method) { Changes::Set(_fillMethod, method); }
+    void SetFillOrigin(int origin) { Changes::Set(_fillOrigin, origin); }
+    void SetFillClockwise(bool clockwise) { Changes::Set(_fillClockwise, clockwise); }
     // The loaded sprite; null for a plain image or a sprite that failed to load.
     const Sprite* GetSprite();
 

@@ -4,6 +4,7 @@
 // set the children's sizes to their preferred sizes and stretch them to fill.
 // The interface system re-applies them every frame, so adding, removing,
 // activating or reordering children re-lays the group at once.
+#include "platform/core/changes.h"
 #include "platform/core/component.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_enums.h"
@@ -12,6 +13,7 @@ namespace platform {
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const RectOffset&) const = default;
     void VisitFields(FieldVisitor& v);
 };
 
@@ -24,8 +26,8 @@ public:
     TextAnchor ChildAlignment() const { return _childAlignment; }
     bool ControlsChildSize(int axis) const { return axis == 0 ? _childControlWidth : _childControlHeight; }
     bool ForcesExpand(int axis) const { return axis == 0 ? _childForceExpandWidth : _childForceExpandHeight; }
-    void SetSpacing(float s) { _spacing = s; }
-    void SetPadding(const RectOffset& p) { _padding = p; }
+    void SetSpacing(float s) { Changes::Set(_spacing, s); }
+    void SetPadding(const RectOffset& p) { Changes::Set(_padding, p); }
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -56,7 +58,7 @@ public:
     float MinSize(int axis) const { return axis == 0 ? _minWidth : _minHeight; }
     float PreferredSize(int axis) const { return axis == 0 ? _preferredWidth : _preferredHeight; }
     float FlexibleSize(int axis) const { return axis == 0 ? _flexibleWidth : _flexibleHeight; }
-    void SetPreferredSize(int axis, float size) { (axis == 0 ? _preferredWidth : _preferredHeight) = size; }
+    void SetPreferredSize(int axis, float size) { Changes::Set((axis == 0 ? _preferredWidth : _preferredHeight), size); }
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -71,7 +73,7 @@ private:
 class ContentSizeFitter : public Component {
 public:
     FitMode Fit(int axis) const { return axis == 0 ? _horizontalFit : _verticalFit; }
-    void SetFit(int axis, FitMode mode) { (axis == 0 ? _horizontalFit : _verticalFit) = mode; }
+    void SetFit(int axis, FitMode mode) { Changes::Set((axis == 0 ? _horizontalFit : _verticalFit), mode); }
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -6,10 +6,14 @@
 #include "platform/scene/field_visitor.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
+#include "platform/core/changes.h"
 
 namespace platform {
 
 void RectTransform::SetLayout(const RectLayout& l) {
+    if (l.anchorMin != _anchorMin || l.anchorMax != _anchorMax || l.pivot != _pivot ||
+        l.anchoredPosition != _anchoredPosition || l.sizeDelta != _sizeDelta)
+        Changes::Mark();
     _anchorMin = l.anchorMin;
     _anchorMax = l.anchorMax;
     _pivot = l.pivot;
@@ -19,6 +23,8 @@ void RectTransform::SetLayout(const RectLayout& l) {
 
 void RectTransform::SetLayoutResult(const UiRect& rect, const UiRect& screenRect, const UiMapping& toScreen,
                                     glm::vec2 pivot, float opacity, Canvas* canvas) {
+    // A stretched element's natural size is its last rectangle, so a new one is a change.
+    if (!(rect == _rect)) Changes::Mark();
     _rect = rect;
     _screenRect = screenRect;
     _toScreen = toScreen;

@@ -3,6 +3,7 @@
 // Transform (whose local scale scales the element about its pivot). The
 // interface system lays every element out once per frame and keeps the
 // results here: the rectangle in canvas units, on screen, and the opacity.
+#include "platform/core/changes.h"
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,15 +17,15 @@ class Canvas;
 class RectTransform : public Component {
 public:
     glm::vec2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
+    void SetAnchorMin(glm::vec2 v) { Changes::Set(_anchorMin, v); }
     glm::vec2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
+    void SetAnchorMax(glm::vec2 v) { Changes::Set(_anchorMax, v); }
     glm::vec2 Pivot() const { return _pivot; }
-    void SetPivot(glm::vec2 v) { _pivot = v; }
+    void SetPivot(glm::vec2 v) { Changes::Set(_pivot, v); }
     glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(glm::vec2 v) { _anchoredPosition = v; }
+    void SetAnchoredPosition(glm::vec2 v) { Changes::Set(_anchoredPosition, v); }
     glm::vec2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    void SetSizeDelta(glm::vec2 v) { Changes::Set(_sizeDelta, v); }
     RectLayout Layout() const { return {_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta}; }
     void SetLayout(const RectLayout& l);
 

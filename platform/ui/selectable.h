@@ -2,6 +2,7 @@
 // Selectable: the base of elements that take presses (buttons, input fields).
 // It tints its target graphic by state (normal, pressed, disabled) and is
 // usable only while its own flag and every group above it allow.
+#include "platform/core/changes.h"
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct PointerEvent {
 class Selectable : public Component {
 public:
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) { Changes::Set(_interactable, interactable); }
     // Own flag, enabled, active, and every group above allows interaction.
     bool IsInteractable() const;
     bool IsPressed() const { return _pressedBy >= 0; }

@@ -2,6 +2,7 @@
 // Text: a label in DejaVu Sans (regular or bold), with size, alignment,
 // wrapping, colour and rich-text tags (<b>, <color=…>). Does not take
 // presses unless its raycast-target flag is set.
+#include "platform/core/changes.h"
 #include <string>
 
 #include "platform/ui/graphic.h"
@@ -14,15 +15,15 @@ class Text : public Graphic {
 public:
     Text();
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { Changes::Set(_text, std::move(text)); }
     // The characters a reader sees (tags removed when rich text is on).
     std::string ShownText() const;
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size; }
+    void SetFontSize(float size) { Changes::Set(_fontSize, size); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor a) { _alignment = a; }
+    void SetAlignment(TextAnchor a) { Changes::Set(_alignment, a); }
     bool RichText() const { return _richText; }
-    void SetRichText(bool on) { _richText = on; }
+    void SetRichText(bool on) { Changes::Set(_richText, on); }
     TextStyle Style() const;
 
     // The style it is drawn with in `rect`: with _shrinkToFit, the font shrinks (down to

@@ -147,8 +147,9 @@ void FitSelf(RectTransform& rt, const ContentSizeFitter& fit, const UiRect& pare
 
 float GroupOpacity(const GameObject& go, float parent) {
     float opacity = parent;
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
+    for (auto& c : go.Components()) {
+        const CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+        if (!g || c->IsDestroying() || !g->Enabled()) continue;
         opacity = g->IgnoreParentGroups() ? g->Alpha() : opacity * g->Alpha();
     }
     return opacity;
@@ -198,6 +199,12 @@ struct Walker {
 
 std::vector<Canvas*> UiLayout::RootCanvases() {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void UiLayout::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Canvas::AllEnabled()) {
         if (!c->IsActiveAndEnabled() || c->IsDestroying() || c->GetGameObject().IsDestroying()) continue;
         bool nested = false;
@@ -209,18 +216,24 @@ std::vector<Canvas*> UiLayout::RootCanvases() {
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return roots;
 }
 
 UiFrame UiLayout::Run(glm::vec2 screen) {
     UiFrame frame;
+    Run(screen, frame);
+    return frame;
+}
+
+void UiLayout::Run(glm::vec2 screen, UiFrame& frame) {
+    static std::vector<Canvas*> roots;  // the frame's own list, kept
     frame.screen = screen;
-    for (Canvas* canvas : RootCanvases()) {
+    frame.elements.clear();
+    RootCanvases(roots);
+    for (Canvas* canvas : roots) {
         float scale = canvas->ScaleFactor(screen);
         Walker w{frame, canvas, scale};
         w.Visit(canvas->GetGameObject(), canvas->RootRect(screen), UiMapping{{scale, scale}, {0, 0}}, 1.0f, true);
     }
-    return frame;
 }
 
 float UiLayout::Preferred(GameObject& go, int axis, float width, float scale) {
@@ -228,8 +241,9 @@ float UiLayout::Preferred(GameObject& go, int axis, float width, float scale) {
     if (le && le->PreferredSize(axis) >= 0) return le->PreferredSize(axis);
     float best = -1.0f;
     if (const LayoutGroup* g = Enabled<LayoutGroup>(go)) best = GroupSize(*g, go, axis, width, scale);
-    for (Graphic* graphic : go.GetComponents<Graphic>()) {
-        if (!graphic->Enabled()) continue;
+    for (auto& c : go.Components()) {
+        Graphic* graphic = ComponentCast<Graphic>(c.get());
+        if (!graphic || c->IsDestroying() || !graphic->Enabled()) continue;
         glm::vec2 p = graphic->PreferredSize(scale, axis == 1 ? width : 0.0f);
         best = std::max(best, p[axis]);
     }

@@ -32,8 +32,11 @@ class UiLayout {
 public:
     // Lays out every enabled root canvas for a screen of this size.
     static UiFrame Run(glm::vec2 screenPixels);
+    // The same into `frame` (its buffers are reused: no allocation once grown).
+    static void Run(glm::vec2 screenPixels, UiFrame& frame);
     // Canvases that are not inside another canvas, in drawing order.
     static std::vector<Canvas*> RootCanvases();
+    static void RootCanvases(std::vector<Canvas*>& out);  // into `out`, cleared first
     // The content's preferred and minimum size on one axis (0 = x, 1 = y), canvas units;
     // `width` is the width the element will have, for text that wraps.
     static float Preferred(GameObject& go, int axis, float width, float canvasScale);

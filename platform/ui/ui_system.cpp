@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/changes.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
@@ -15,10 +16,27 @@ namespace platform {
 
 namespace {
 
+// A focused field's caret goes over its children: open until its subtree ends.
+struct Open {
+    const InputField* field;
+    size_t end;
+    float scale;
+};
+
 struct State {
     glm::vec2 screenOverride{0.0f};
     std::unique_ptr<UiBatchSubmitter> submitter;
     size_t lastQuads = 0;
+    // Render's buffers, kept from frame to frame so a steady frame allocates nothing.
+    UiFrame frame;
+    DrawList list;
+    std::vector<Open> open;
+    // What the kept list was built from; the same again means the same quads.
+    bool built = false;
+    uint64_t version = 0;
+    glm::vec2 screen{0.0f};
+    bool builtFocused = false;
+    size_t rebuilds = 0;
 };
 
 State& S() {
@@ -30,15 +48,9 @@ void ApplyTints() {
     for (Selectable* s : Selectable::AllEnabled()) s->ApplyTint();
 }
 
-DrawList Draw(const UiFrame& frame) {
-    DrawList list;
-    // A focused field's caret goes over its children: open until its subtree ends.
-    struct Open {
-        const InputField* field;
-        size_t end;
-        float scale;
-    };
-    std::vector<Open> open;
+void Draw(const UiFrame& frame, DrawList& list, std::vector<Open>& open) {
+    list.Clear();
+    open.clear();
     auto closeBefore = [&](size_t index) {
         while (!open.empty() && open.back().end <= index) {
             open.back().field->BuildCaret(open.back().scale, list);
@@ -48,15 +60,15 @@ DrawList Draw(const UiFrame& frame) {
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         closeBefore(i);
         const UiElement& e = frame.elements[i];
-        for (Graphic* g : e.object->GetComponents<Graphic>()) {
-            if (g->Enabled()) g->BuildMesh(e.ctx, list);
+        for (auto& c : e.object->Components()) {
+            Graphic* g = ComponentCast<Graphic>(c.get());
+            if (g && !c->IsDestroying() && g->Enabled()) g->BuildMesh(e.ctx, list);
         }
         if (const InputField* f = e.object->GetComponent<InputField>(); f && f->IsFocused()) {
             open.push_back({f, e.subtreeEnd, e.ctx.canvasScale});
         }
     }
     closeBefore(frame.elements.size());
-    return list;
 }
 
 }  // namespace
@@ -74,7 +86,11 @@ UiFrame UiSystem::UpdateLayout() { return UiLayout::Run(ScreenSize()); }
 
 DrawList UiSystem::BuildDrawList() {
     ApplyTints();
-    return Draw(UpdateLayout());
+    UiFrame frame = UpdateLayout();
+    DrawList list;
+    std::vector<Open> open;
+    Draw(frame, list, open);
+    return list;
 }
 
 SpriteBatch& UiSystem::Batch() {
@@ -99,18 +115,36 @@ bool UiSystem::IsDrawing() {
 }
 
 void UiSystem::Render() {
-    if (UiLayout::RootCanvases().empty() || !IsDrawing()) {
+    if (!IsDrawing() || Canvas::AllEnabled().empty()) {
         S().lastQuads = 0;
         return;
     }
-    DrawList list = BuildDrawList();
+    State& s = S();
+    ApplyTints();
+    const glm::vec2 screen = ScreenSize();
+    // A focused field's caret blinks with time, so it is built every frame,
+    // and once more when the focus has gone.
+    const bool focused = InputField::Focused() != nullptr;
+    if (!s.built || s.version != Changes::Version() || s.screen != screen || focused || s.builtFocused) {
+        s.builtFocused = focused;
+        // Taken before the pass: anything the pass itself moves (a fitted size,
+        // a new rectangle) means one more pass, until the layout holds still.
+        s.version = Changes::Version();
+        s.screen = screen;
+        UiLayout::Run(screen, s.frame);
+        Draw(s.frame, s.list, s.open);
+        s.built = true;
+        ++s.rebuilds;
+    }
     SpriteBatch& batch = Batch();
     size_t before = batch.Quads().size();
-    S().submitter->Submit(list);  // the render unit flushes the batch after every overlay
+    s.submitter->Submit(s.list);  // the render unit flushes the batch after every overlay
     S().lastQuads = batch.Quads().size() - before;
 }
 
 size_t UiSystem::LastQuadCount() { return S().lastQuads; }
+
+size_t UiSystem::Rebuilds() { return S().rebuilds; }
 
 bool UiSystem::FindScreenRect(std::string_view name, UiRect& out) {
     UiFrame frame = UpdateLayout();
@@ -138,6 +172,7 @@ void UiSystem::Reset() {
     if (S().submitter) S().submitter->Forget();
     S().screenOverride = {0, 0};
     S().lastQuads = 0;
+    S().built = false;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // UiSystem: the interface's frame-loop hooks and queries.
 //   Input stage:          UiSystem::ProcessInput()  presses, releases, clicks
-//   RenderOverlay stage:  UiSystem::Render()        layout, draw lists, the sprite batch
+//   RenderOverlay stage:  UiSystem::Render()        layout and draw lists when something
+//                                                   changed, then the sprite batch
 // RegisterUi() (ui_registry.h) installs both, the tween hook and the scripted
 // "press" resolver.
 #include <glm/vec2.hpp>
@@ -43,6 +44,9 @@ public:
     static SpriteBatch& Batch();
     // Quads of the last Render (what the batch was given).
     static size_t LastQuadCount();
+    // How many times Render has laid out and built quads: only when something
+    // changed (Changes), the screen size moved or a field is focused.
+    static size_t Rebuilds();
     static void Reset();  // forgets presses, focus and uploaded textures
 };
 

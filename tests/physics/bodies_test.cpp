@@ -152,6 +152,23 @@ TEST_F(PhysicsBodies, DestroyingABodyLeavesItsCollidersStaticWhereTheyWere) {
     EXPECT_EQ(world.OverlapSphere({3, 3, 0}, 0.1f).size(), 1u);
 }
 
+// The same for a collider that was switched off first (as when a whole object
+// goes): it joins the world where it was once switched on again, and stops a ball.
+TEST_F(PhysicsBodies, ADisabledColliderOfADestroyedBodyComesBackStaticWhereItWas) {
+    BodyId b = Body({2, 3, 0}, 1.0f, false);
+    ColliderId c = Attach(b, ShapeDesc::Box({2, 0.2f, 2}), {1, 0, 0});
+    world.Step();
+    world.SetColliderEnabled(c, false);
+    world.DestroyBody(b);
+    world.SetColliderPose(c, {{3, 3, 0}, glm::quat(1, 0, 0, 0)});
+    EXPECT_TRUE(world.OverlapSphere({3, 3, 0}, 0.1f).empty());
+    world.SetColliderEnabled(c, true);
+    EXPECT_EQ(world.OverlapSphere({3, 3, 0}, 0.1f).size(), 1u);
+    BodyId ball = Ball({3, 5, 0});
+    for (int i = 0; i < 100; ++i) world.Step();
+    EXPECT_NEAR(world.BodyPose(ball).position.y, 3.1f + 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsBodies, KinematicBodyGetsTheVelocityOfItsMoves) {
     BodyDesc d;
     d.kinematic = true;

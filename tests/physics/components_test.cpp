@@ -6,6 +6,9 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/scene_dump.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace physics_test {
 namespace {
 
@@ -113,6 +116,56 @@ TEST_F(PhysicsComponents, ChildCollidersFormOneCompoundBody) {
     const auto hits = Physics::OverlapSphere({1, 5.9f, 0}, 0.05f);
     ASSERT_EQ(hits.size(), 1u);  // the scaled box reaches up to y = 6
     EXPECT_EQ(hits[0], Find(scene, "Tee/Right")->GetComponent<Collider>());
+}
+
+// The step skips colliders nobody touched; whatever game code does to one
+// still reaches the world by the next step, also while its body moves.
+TEST_F(PhysicsComponents, ChangesToCollidersReachTheWorldWhileTheirBodyMoves) {
+    Scene* scene = Load("changes", R"({"objects": [
+      {"id": 1, "name": "Mover", "transform": {"position": [0, 5, 0]},
+       "components": [{"type": "Rigidbody", "_useGravity": false}],
+       "children": [{"id": 2, "name": "Arm", "transform": {"position": [1, 0, 0]}, "components": [{"type": "BoxCollider"}]}]},
+      {"id": 3, "name": "Post", "transform": {"position": [10, 0, 0]}, "components": [{"type": "BoxCollider"}]}
+    ]})");
+    GameObject* mover = Find(scene, "Mover");
+    GameObject* arm = Find(scene, "Mover/Arm");
+    GameObject* post = Find(scene, "Post");
+    auto* armCollider = arm->GetComponent<BoxCollider>();
+    auto* postCollider = post->GetComponent<BoxCollider>();
+    mover->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+    Steps(5);
+    auto finds = [](glm::vec3 at, Collider* expected) {
+        const auto hits = Physics::OverlapSphere(at, 0.05f);
+        return std::find(hits.begin(), hits.end(), expected) != hits.end();
+    };
+    ASSERT_TRUE(finds(arm->GetTransform().Position(), armCollider));
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<glm::vec3()> where;
+        Collider* collider;
+    } cases[] = {
+        {"a child collider moved on its moving body", [&] { arm->GetTransform().SetLocalPosition({0, 0, 3}); },
+         [&] { return arm->GetTransform().Position(); }, armCollider},
+        {"the centre of a moving body's collider", [&] { armCollider->SetCenter({0, 2, 0}); },
+         [&] { return arm->GetTransform().Position() + glm::vec3(0, 2, 0); }, armCollider},
+        {"the size of a moving body's collider", [&] { armCollider->SetSize({1, 6, 1}); },
+         [&] { return arm->GetTransform().Position() + glm::vec3(0, 4.8f, 0); }, armCollider},
+        {"the centre of a static collider", [&] { postCollider->SetCenter({0, 3, 0}); },
+         [&] { return glm::vec3(10, 3, 0); }, postCollider},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        Steps(1);
+        EXPECT_TRUE(finds(c.where(), c.collider)) << c.change;
+    }
+
+    // A body added under a static collider takes it along.
+    auto* postBody = post->AddComponent<Rigidbody>();
+    Steps(1);
+    EXPECT_EQ(postCollider->AttachedRigidbody(), postBody);
+    EXPECT_LT(post->GetTransform().Position().y, 0.0f);  // it falls
 }
 
 TEST_F(PhysicsComponents, MovingTheTransformMovesTheBody) {
