@@ -73,13 +73,17 @@ bool Prepare(std::string_view text, const TextStyle& style, float canvasScale, L
     return true;
 }
 
-// Pen advance of item i, with kerning against the previous item of the same weight.
-float Advance(const Layout& L, size_t i, bool lineStart) {
-    const Item& it = L.items[i];
+// Places item i at pen position x: kerning against the previous item of the
+// same weight moves this glyph (and so the pen), never the one after it.
+// Returns the pen position after the item.
+float Place(Layout& L, size_t i, float x, bool lineStart) {
+    Item& it = L.items[i];
     const FontAtlas* a = L.AtlasFor(it.run);
-    float adv = a->Advance(it.cp);
-    if (!lineStart && i > 0 && L.AtlasFor(L.items[i - 1].run) == a) adv += a->Kerning(L.items[i - 1].cp, it.cp);
-    return adv * L.unitsPerPixel;
+    float kern = 0.0f;
+    if (!lineStart && i > 0 && L.AtlasFor(L.items[i - 1].run) == a) kern = a->Kerning(L.items[i - 1].cp, it.cp);
+    it.x = x + kern * L.unitsPerPixel;
+    it.advance = a->Advance(it.cp) * L.unitsPerPixel;
+    return it.x + it.advance;
 }
 
 void BreakLines(Layout& L, bool wrap, float maxWidth) {
@@ -108,26 +112,20 @@ void BreakLines(Layout& L, bool wrap, float maxWidth) {
             finish(i, i + 1);
             continue;
         }
-        it.advance = Advance(L, i, i == lineStart);
-        it.x = x;
-        if (wrap && !IsSpace(it.cp) && x + it.advance > maxWidth + 1e-3f && i > lineStart) {
+        float after = Place(L, i, x, i == lineStart);
+        if (wrap && !IsSpace(it.cp) && after > maxWidth + 1e-3f && i > lineStart) {
             if (lastSpace != SIZE_MAX) {
                 // Break after the last space and lay the rest of the word on the next line.
                 size_t next = lastSpace + 1;
                 finish(lastSpace, next);
-                for (size_t k = next; k <= i; ++k) {
-                    L.items[k].advance = Advance(L, k, k == next);
-                    L.items[k].x = x;
-                    x += L.items[k].advance;
-                }
+                for (size_t k = next; k <= i; ++k) x = Place(L, k, x, k == next);
                 continue;
             }
             finish(i, i);
-            it.advance = Advance(L, i, true);
-            it.x = 0.0f;
+            after = Place(L, i, 0.0f, true);
         }
         if (IsSpace(it.cp)) lastSpace = i;
-        x = it.x + it.advance;
+        x = after;
     }
     finish(L.items.size(), L.items.size());
 }

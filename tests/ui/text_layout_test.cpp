@@ -47,6 +47,19 @@ TEST_F(TextLayoutTest, OneQuadPerVisibleCharacterInsideTheBox) {
     EXPECT_GT(b.max.y, box.max.y - 20.0f);
 }
 
+TEST_F(TextLayoutTest, KerningMovesTheGlyphOfItsPairNotTheNextOne) {
+    // The font kerns "To" tightly and leaves "on" alone: the gap from o to n
+    // must not depend on the T before them.
+    auto left = [&](const char* text, size_t quad) {
+        DrawList list;
+        BuildText(text, Style(), UiRect{{0, 0}, {1000, 300}}, identity, 1.0f, 1.0f, list);
+        float x = 1e9f;
+        for (const auto& p : list.Quads()[quad].pos) x = std::min(x, p.x);
+        return x;
+    };
+    EXPECT_NEAR(left("Ton", 2) - left("Ton", 1), left("on", 1) - left("on", 0), 0.01f);
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
     UiRect box{{0, 0}, {1000, 600}};
     for (int a = 0; a < 9; ++a) {
