@@ -2,7 +2,10 @@
 // Writes a mono 16-bit WAV of silence for sound tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,8 +14,12 @@
 namespace test {
 
 inline std::string WriteSilentWav(const std::string& name, double seconds = 1.0) {
-    std::string path = ::testing::TempDir() + name;
-    platform::Assets::AllowFolder(::testing::TempDir());  // a test folder, like a scene given by hand
+    // One folder per process: ctest runs the tests of a fixture side by side,
+    // and one must not read a file another is rewriting.
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("quellix-wav-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform::Assets::AllowFolder(dir.string());  // a test folder, like a scene given by hand
+    const std::string path = (dir / name).string();
     const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
