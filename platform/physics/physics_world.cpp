@@ -386,7 +386,6 @@ void PhysicsWorld::Step() {
             // Bullet sized the box before the move. Sizing it again costs 1-2 %
             // but keeps every pose, and so every level's recorded taps, as they were.
             w.world->updateSingleAabb(b->rb.get());
-            b->movedInStep = w.stepCount;
             w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
         }
     }

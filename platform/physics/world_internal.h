@@ -84,7 +84,6 @@ struct BodyRecord {
     bool hasTriggers = false;
     glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
     int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
-    uint64_t movedInStep = 0;          // the step count after the last step that moved it
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -276,29 +275,6 @@ struct PhysicsWorld::Impl {
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;
-    // Bullet sizes the broadphase boxes before it moves the bodies, so the
-    // boxes of the bodies the last step moved cover where they were: queries
-    // test those bodies at their poses instead (world_queries.cpp).
-    bool HasStaleBox(const btCollisionObject* object) const;
-    template <class F>
-    void ForStaleBoxes(F&& f) const;  // f(object, fresh min, fresh max)
 };
-
-inline bool PhysicsWorld::Impl::HasStaleBox(const btCollisionObject* object) const {
-    auto* info = static_cast<const physics_detail::ObjectInfo*>(object->getUserPointer());
-    return info && info->body && info->body->movedInStep != 0 && info->body->movedInStep == stepCount &&
-           object == info->body->rb.get();
-}
-
-template <class F>
-void PhysicsWorld::Impl::ForStaleBoxes(F&& f) const {
-    for (const PhysicsWorld::MovedBody& m : movedBodies) {
-        const BodyRecord* b = FindBody(m.id);
-        if (!b || b->movedInStep != stepCount || !InWorld(b->rb.get())) continue;
-        btVector3 lo, hi;
-        b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
-        f(static_cast<const btCollisionObject*>(b->rb.get()), lo, hi);
-    }
-}
 
 }  // namespace platform

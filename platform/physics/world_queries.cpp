@@ -26,15 +26,11 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     btScalar bestFraction = 2.0f;
     btVector3 bestNormal;
 
-    bool Accepts(const btCollisionObject* o) const {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
         if (!info || !(info->layers & mask)) return false;
         return hitTriggers || !info->trigger;
-    }
-    // Bodies whose broadphase box is stale are cast against on their own.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return Accepts(o) && !world->HasStaleBox(o);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -82,10 +78,6 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     // Bullet casts between two points; just past the farthest object is as far as "unlimited" needs.
     btVector3 lo, hi;
     w.broadphase->getBroadphaseAabb(lo, hi);
-    w.ForStaleBoxes([&](const btCollisionObject*, const btVector3& boxLo, const btVector3& boxHi) {
-        lo.setMin(boxLo);
-        hi.setMax(boxHi);
-    });
     float reach = 0.0f;
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
@@ -101,14 +93,6 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     ray.from = ToBt(origin);
     ray.to = ToBt(origin + dir * distance);
     w.world->rayTest(ray.from, ray.to, ray);
-    const btTransform fromT(btQuaternion::getIdentity(), ray.from), toT(btQuaternion::getIdentity(), ray.to);
-    w.ForStaleBoxes([&](const btCollisionObject* o, const btVector3& boxLo, const btVector3& boxHi) {
-        btScalar fraction = ray.m_closestHitFraction;
-        btVector3 normal;
-        if (!ray.Accepts(o) || !btRayAabb(ray.from, ray.to, boxLo, boxHi, fraction, normal)) return;
-        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
-                                        o->getWorldTransform(), ray);
-    });
     if (!ray.best) return std::nullopt;
 
     RayHit hit;
@@ -135,12 +119,6 @@ std::vector<ColliderId> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
     const btVector3 reach(radius, radius, radius);
     CollectObjects candidates;
     w.broadphase->aabbTest(c - reach, c + reach, candidates);
-    // Bodies the last step moved are found by where they are now.
-    std::erase_if(candidates.objects, [&](const btCollisionObject* o) { return w.HasStaleBox(o); });
-    w.ForStaleBoxes([&](const btCollisionObject* o, const btVector3& boxLo, const btVector3& boxHi) {
-        if (TestAabbAgainstAabb2(c - reach, c + reach, boxLo, boxHi))
-            candidates.objects.push_back(const_cast<btCollisionObject*>(o));
-    });
 
     std::vector<ColliderRecord*> found;
     auto consider = [&](ColliderRecord* rec, const btTransform& t) {
