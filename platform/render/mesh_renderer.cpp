@@ -70,6 +70,10 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
         _ownsMaterial = false;
     }
     v("_material", _material);
+    // Without a material nothing is drawn, which a scene author would only see as an empty screen.
+    if (v.ReadsFile() && !_material)
+        v.Refuse("_material", "missing: a mesh renderer draws nothing without a material "
+                              "(a material file or {\"shader\": \"Lit\", ...})");
     v("_castShadows", _castShadows);
     v("_receiveShadows", _receiveShadows);
 }

@@ -143,6 +143,13 @@ public:
     const std::vector<std::string>& FieldNames() const { return _names; }
     // The field being read when a FieldError escaped.
     const std::string& CurrentField() const { return _field; }
+    // Reading a scene or prefab file (not a copy of a live component).
+    bool ReadsFile() const { return _mode == Mode::Read && _in; }
+    // Refuses what is being read, naming `name` as the faulty field.
+    [[noreturn]] void Refuse(const char* name, const std::string& why) {
+        _field = name;
+        throw FieldError(why);
+    }
 
 private:
     FieldVisitor(Mode m, const nlohmann::json* in, nlohmann::json* out, ReadContext* ctx)

@@ -27,6 +27,8 @@ TEST_F(RenderComponentsTest, BadRenderFieldsRefuseTheSceneNamingTheField) {
         const char* message;
     } cases[] = {
         {R"({"type": "MeshRenderer", "_mesh": "Teapot"})", "unknown mesh 'Teapot'"},
+        {R"({"type": "MeshRenderer", "_mesh": "Cube"})", "MeshRenderer._material: missing"},
+        {R"({"type": "MeshRenderer", "_material": null})", "MeshRenderer._material: missing"},
         {R"({"type": "MeshRenderer", "_material": {"shader": "Chrome"}})", "unknown shader 'Chrome'"},
         {R"({"type": "MeshRenderer", "_material": "assets/materials/missing.json"})", "missing.json"},
         {R"({"type": "Camera", "_clearFlags": "Sky"})", "\"Color\", \"Depth\" or \"Nothing\""},
