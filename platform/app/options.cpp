@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/app/safe_area_spec.h"
 #include "quellix_build_preset.h"  // generated: the build preset and its symbols
 
 namespace platform {
@@ -120,6 +121,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             }
         } else if (a == "--safe-area") {
             if (!need(i, a, o.safeArea)) return ParseResult::Error;
+            std::string why;
+            if (!ParseSafeAreaSpec(o.safeArea, &why)) {
+                message = "--safe-area: " + why + ", got '" + o.safeArea + "'";
+                return ParseResult::Error;
+            }
         } else if (a == "--frames") {
             if (!need(i, a, v)) return ParseResult::Error;
             if (!ParseInt(v, o.frames) || o.frames < 0) {

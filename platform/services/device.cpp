@@ -3,10 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <optional>
 
+#include "platform/app/safe_area_spec.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 
@@ -16,12 +15,7 @@ int g_width = 540;
 int g_height = 960;
 float g_dpi = 0.0f;
 ScreenInsets g_systemSafeArea;
-// --safe-area: fixed insets, or the notch shape when `notch` is set.
-struct SafeAreaOverride {
-    ScreenInsets insets;
-    bool notch = false;
-};
-std::optional<SafeAreaOverride> g_safeAreaOverride;
+SafeAreaSpec g_safeAreaOverride;  // from --safe-area; System: none
 std::function<bool(const std::string&)> g_opener;
 
 SDL_Haptic* g_haptic = nullptr;
@@ -197,7 +191,8 @@ ScreenInsets Device::SafeAreaInsets() { return SafeAreaInsetsFor(g_width, g_heig
 ScreenInsets Device::SafeAreaInsetsFor(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     ScreenInsets in = g_systemSafeArea;
-    if (g_safeAreaOverride) in = g_safeAreaOverride->notch ? NotchInsets(width, height) : g_safeAreaOverride->insets;
+    if (g_safeAreaOverride.kind == SafeAreaSpec::Kind::Notch) in = NotchInsets(width, height);
+    else if (g_safeAreaOverride.kind == SafeAreaSpec::Kind::Fixed) in = g_safeAreaOverride.insets;
     return Clamped(in, width, height);
 }
 
@@ -210,32 +205,9 @@ UiRect Device::SafeAreaFor(glm::vec2 screen) {
 void Device::SetSystemSafeArea(const ScreenInsets& insets) { g_systemSafeArea = insets; }
 
 bool Device::SetSafeAreaOverride(std::string_view spec, std::string* why) {
-    if (why) why->clear();
-    if (spec.empty()) {
-        g_safeAreaOverride.reset();
-        return true;
-    }
-    if (spec == "notch") {
-        g_safeAreaOverride = SafeAreaOverride{{}, true};
-        return true;
-    }
-    if (spec == "none") {
-        g_safeAreaOverride = SafeAreaOverride{};
-        return true;
-    }
-    int values[4] = {0, 0, 0, 0};
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const size_t end = i < 3 ? spec.find(',', start) : spec.size();
-        if (end == std::string_view::npos) return Refuse(why, "expected TOP,BOTTOM,LEFT,RIGHT in pixels, notch or none");
-        const std::string_view part = spec.substr(start, end - start);
-        auto r = std::from_chars(part.data(), part.data() + part.size(), values[i]);
-        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() || values[i] < 0 ||
-            values[i] > 8192)
-            return Refuse(why, "expected TOP,BOTTOM,LEFT,RIGHT as whole pixels from 0 to 8192, notch or none");
-        start = end + 1;
-    }
-    g_safeAreaOverride = SafeAreaOverride{{values[0], values[1], values[2], values[3]}, false};
+    auto parsed = ParseSafeAreaSpec(spec, why);
+    if (!parsed) return false;
+    g_safeAreaOverride = *parsed;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/options.h"
 #include "platform/time/time.h"
+#include "tests/support/run_quellix.h"
 
 using namespace platform;
 
@@ -40,6 +41,35 @@ TEST(CommandLineTest, AbsurdTimesAreRefused) {
         EXPECT_EQ(r, ParseResult::Error) << c.args.back();
         EXPECT_NE(message.find(c.expect), std::string::npos) << message;
     }
+}
+
+TEST(CommandLineTest, AWrongSafeAreaIsRefusedWhileParsingNamingTheValue) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1,2,x", false}, {"foo", false}, {"1,2,3", false}, {"1,2,3,4,5", false}, {"-1,0,0,0", false},
+        {"0,0,0,9000", false}, {"12,34,5,6", true}, {"notch", true}, {"none", true},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"quellix", "run", "s.json", "--safe-area", c.value};
+        AppOptions options;
+        std::string message;
+        ParseResult r = ParseCommandLine(5, argv, options, message);
+        if (c.accepted) {
+            EXPECT_EQ(r, ParseResult::Ok) << c.value << ": " << message;
+            continue;
+        }
+        EXPECT_EQ(r, ParseResult::Error) << c.value;
+        EXPECT_NE(message.find("--safe-area: expected TOP,BOTTOM,LEFT,RIGHT"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("got '") + c.value + "'"), std::string::npos) << message;
+    }
+    // A command-line error, like the others: exit status 2 before anything runs.
+    const std::string out = test::RunQuellix("run examples/physics/drop_box.json --safe-area 1,2,x");
+    EXPECT_NE(out.find("quellix: --safe-area: expected TOP,BOTTOM,LEFT,RIGHT"), std::string::npos) << out;
+    EXPECT_NE(out.find("got '1,2,x'"), std::string::npos) << out;
+    EXPECT_NE(out.find("exit 2"), std::string::npos) << out;
 }
 
 TEST(CommandLineTest, ANotANumberFrameDeltaNeverLoopsTheFixedSteps) {
