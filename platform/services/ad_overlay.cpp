@@ -157,9 +157,6 @@ void AdOverlay::Render() {
 }
 
 void RegisterAdOverlay() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     FrameHooks::Add(FrameStage::Input, {nullptr, "ad_overlay.input"}, [] { AdOverlay::ProcessInput(); }, AdOverlay::kInputOrder);
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ad_overlay.render"}, [] { AdOverlay::Render(); }, AdOverlay::kRenderOrder);
 }

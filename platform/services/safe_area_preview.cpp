@@ -45,9 +45,6 @@ DrawList SafeAreaPreview::BuildDrawList(glm::vec2 screen) {
 }
 
 void SafeAreaPreview::Register() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "safe_area_preview"}, [] {
         if (!RenderSystem::HasRenderer()) return;
         DrawList list = BuildDrawList(UiSystem::ScreenSize());

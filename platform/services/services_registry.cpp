@@ -11,6 +11,10 @@
 namespace platform {
 
 void RegisterServices() {
+    // Unscaled time: an ad counts down at time scale 0 too. Keyed, so adding it
+    // again is harmless, and needed after the hooks were cleared (tests do).
+    FrameHooks::Add(FrameStage::Services, {nullptr, "services"}, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
+    // The start-up hook and the command are kept by the app for good: once.
     static bool registered = false;
     if (registered) return;
     registered = true;
@@ -32,8 +36,6 @@ void RegisterServices() {
     App::AddCommand("notifications", [](const AppOptions& o) {
         return RunNotificationsCommand(std::cout, o.dataDir);
     });
-    // Unscaled time: an ad counts down at time scale 0 too.
-    FrameHooks::Add(FrameStage::Services, {nullptr, "services"}, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
 }
 
 }  // namespace platform

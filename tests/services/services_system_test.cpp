@@ -1,8 +1,11 @@
 #include "platform/app/frame.h"
+#include "platform/app/frame_hooks.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/services/localization.h"
 #include "platform/services/notifications.h"
+#include "platform/services/safe_area_preview.h"
 #include "platform/services/services_registry.h"
 #include "platform/services/services_system.h"
 #include "platform/services/settings_file.h"
@@ -81,6 +84,27 @@ TEST_F(ServicesSystemTest, FrameLoopRunsTheAdCountdownOnRealTime) {
     ASSERT_EQ(result, ShowResult::Finished);
     EXPECT_NEAR(endedAt - shownAt, ads.Settings().adLengthSeconds, 0.1);
     EXPECT_EQ(Time::GameTime(), 0.0);
+}
+
+// Registering a unit again puts back frame hooks that were cleared meanwhile
+// (as each test's teardown does), so the second session's frames run them too.
+TEST_F(ServicesSystemTest, RegisteringAgainRestoresClearedFrameHooks) {
+    struct Case {
+        void (*registerUnit)();
+        FrameStage stage;
+        const char* hook;
+    } cases[] = {
+        {RegisterServices, FrameStage::Services, "services"},
+        {RegisterAdOverlay, FrameStage::Input, "ad_overlay.input"},
+        {SafeAreaPreview::Register, FrameStage::RenderOverlay, "safe_area_preview"},
+    };
+    for (const Case& c : cases) {
+        c.registerUnit();
+        FrameHooks::Clear();
+        c.registerUnit();
+        EXPECT_TRUE(FrameHooks::Contains(c.stage, {nullptr, c.hook})) << c.hook;
+    }
+    FrameHooks::Clear();
 }
 
 TEST_F(ServicesSystemTest, UseBeforeStartRunsInMemory) {
