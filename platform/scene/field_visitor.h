@@ -282,7 +282,8 @@ struct FieldCodec<std::vector<T>> {
 
 template <class T>
 void FieldVisitor::operator()(const char* name, T& value, const FieldRange& range) {
-    const bool read = _mode == Mode::Read && _in->contains(name);
+    // Only a file is checked: a copy takes values its original already holds.
+    const bool read = ReadsFile() && _in->contains(name);
     (*this)(name, value);
     if (!read) return;
     auto check = [&](double v) {

@@ -7,6 +7,7 @@
 #include "platform/scene/field_visitor.h"
 #include "platform/scene/instantiate.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_registry.h"
 #include "tests/support/engine_fixture.h"
 
@@ -53,7 +54,8 @@ protected:
              "components": [
                 {"type": "Counter", "start": 7},
                 {"type": "Links", "self": 1, "outside": 9, "childCounter": 2, "chain": [1, 2], "label": "t"},
-                {"type": "Button", "_onClick": [{"target": 1, "component": "Counter", "operation": "Bump"}]}],
+                {"type": "Button", "_onClick": [{"target": 1, "component": "Counter", "operation": "Bump"}]},
+                {"type": "Text", "_fontSize": 30}],
              "children": [
                 {"id": 2, "name": "Child", "active": false, "transform": {"position": [0, 1, 0]},
                  "components": [{"type": "Counter", "start": 5}]}]}
@@ -98,6 +100,7 @@ TEST_F(InstantiateTest, CopiesTheHierarchyAndFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(links->chain[1].GetOrNull(), &child.GetTransform());
     EXPECT_EQ(links->label, "t");
     EXPECT_EQ(child.GetComponent<Counter>()->start, 5);
+    EXPECT_EQ(copy->GetComponent<Text>()->FontSize(), 30.0f) << "a field with a range of values";
 
     // The copy's button calls the copy's counter.
     copy->GetComponent<Button>()->Click();
