@@ -383,12 +383,24 @@ void PhysicsWorld::Step() {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
         if (!b->kinematic && b->rb->isActive()) {
-            // Bullet sized the box before the move. Sizing it again costs 1-2 %
-            // but keeps every pose, and so every level's recorded taps, as they were.
-            w.world->updateSingleAabb(b->rb.get());
+            // Bullet sized the box before the move; sized again, queries see
+            // where the body went, and every pose stays as the levels' recorded taps expect.
+            w.ResizeAfterStep(*b->rb);
             w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
         }
     }
+}
+
+// Bullet's updateSingleAabb, less its swept part: right after a step a moved
+// body's interpolation transform is its world transform, so the swept box is
+// the same box and one shape query does.
+void PhysicsWorld::Impl::ResizeAfterStep(btRigidBody& rb) {
+    btVector3 lo, hi;
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if ((hi - lo).length2() < btScalar(1e12)) broadphase->setAabb(rb.getBroadphaseHandle(), lo, hi, dispatcher.get());
 }
 
 void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }

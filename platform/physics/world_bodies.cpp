@@ -75,6 +75,8 @@ btTransform PhysicsWorld::Impl::BodyToBullet(const BodyRecord& b, const Pose& po
 }
 
 Pose PhysicsWorld::Impl::BulletToBody(const BodyRecord& b, const btTransform& t) const {
+    // A lone collider at the body's origin (most blocks): the frames agree.
+    if (b.frameIsIdentity) return ToPose(t);
     return ToPose(t * b.FrameInverse());
 }
 
@@ -166,6 +168,8 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
             shape = b.compound.get();
         }
     }
+
+    b.frameIsIdentity = b.frame.position == glm::vec3(0.0f) && b.frame.rotation == glm::quat(1, 0, 0, 0);
 
     if (solids.empty()) {
         b.inertia = glm::vec3(b.mass / 6.0f);  // a unit cube's

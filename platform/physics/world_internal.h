@@ -74,6 +74,7 @@ struct BodyRecord {
     // Where Bullet's body frame sits in ours: at the centre of mass, turned to
     // the shape when the body has a single collider.
     Pose frame;
+    bool frameIsIdentity = true;
     // ToBt(frame).inverse(), worked out again only when the frame changes.
     mutable Pose inverseOf;
     mutable btTransform frameInverse = btTransform::getIdentity();
@@ -267,6 +268,7 @@ struct PhysicsWorld::Impl {
     void DetachFromBody(ColliderRecord& c);
     void MarkBodyShapeDirty(BodyRecord& b);
 
+    void ResizeAfterStep(btRigidBody& rb);  // its broadphase box, where the step left it
     void RecordPreSolveVelocities();  // called from the step, after collision detection
     void CollectContacts();           // after the step
     void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
