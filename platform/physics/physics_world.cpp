@@ -19,13 +19,20 @@ using namespace physics_detail;
 namespace {
 
 // Colliders inside one compound can sit on different layers, so child pairs
-// are filtered again here. A shape's user pointer is its ColliderRecord; shapes
-// of other Bullet users have none and always pass.
+// are filtered again here. Shapes of other Bullet users always pass.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
-    auto* a = static_cast<const ColliderRecord*>(s0->getUserPointer());
-    auto* b = static_cast<const ColliderRecord*>(s1->getUserPointer());
-    if (!a || !b) return true;
-    return ((a->info.mask >> b->layer) & 1u) && ((b->info.mask >> a->layer) & 1u);
+    int layerA, layerB;
+    uint32_t maskA, maskB;
+    if (!ShapeLayer(s0, layerA, maskA) || !ShapeLayer(s1, layerB, maskB)) return true;
+    return ((maskA >> layerB) & 1u) && ((maskB >> layerA) & 1u);
+}
+
+// The collider behind one side of a contact: a compound's child shape names
+// its own; a shared shape names none, and its object's sole collider is meant.
+const ColliderRecord* ColliderOf(const btCollisionObjectWrapper* w) {
+    if (auto* c = static_cast<const ColliderRecord*>(w->getCollisionShape()->getUserPointer())) return c;
+    auto* info = static_cast<const ObjectInfo*>(w->getCollisionObject()->getUserPointer());
+    return info ? info->single : nullptr;
 }
 
 CombineMode Stronger(CombineMode a, CombineMode b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
@@ -44,8 +51,8 @@ float CombineValues(float a, float b, CombineMode mode) {
 // colliders (Bullet would multiply per object otherwise).
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
-    auto* a = static_cast<const ColliderRecord*>(w0->getCollisionShape()->getUserPointer());
-    auto* b = static_cast<const ColliderRecord*>(w1->getCollisionShape()->getUserPointer());
+    const ColliderRecord* a = ColliderOf(w0);
+    const ColliderRecord* b = ColliderOf(w1);
     if (!a || !b) return false;
     const PhysicsMaterialDesc& ma = a->material;
     const PhysicsMaterialDesc& mb = b->material;
@@ -340,6 +347,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
     for (auto& c : _impl->colliders)
         if (c->alive) _impl->RefreshInfo(*c);
+    _impl->sharedShapes.RefreshMasks(_impl->layerMasks);
     for (BodyRecord* bd : _impl->Order())
         if (bd->alive) _impl->MarkBodyShapeDirty(*bd);
     _impl->rebuildPending = true;  // every pair may change; start from a fresh broadphase

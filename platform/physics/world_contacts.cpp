@@ -41,9 +41,10 @@ PhysicsWorld::Impl::ColliderRecord* PhysicsWorld::Impl::ResolveCollider(const bt
     if (shape->isCompound()) {
         auto* compound = static_cast<const btCompoundShape*>(shape);
         if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-        shape = compound->getChildShape(childIndex);
+        return static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
     }
-    return static_cast<ColliderRecord*>(shape->getUserPointer());
+    auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info ? info->single : nullptr;
 }
 
 void PhysicsWorld::Impl::RecordPreSolveVelocities() {

@@ -6,7 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +26,37 @@ struct ObjectInfo {
     uint32_t mask = 0;            // layers those colliders collide with
     bool trigger = false;
     uint64_t key = 0;             // creation order, the tie-breaker everywhere
+    ColliderRecord* single = nullptr;  // its only collider, when its shape is that collider's
     // The proxies its broadphase proxy is paired with (kept by IndexedPairCache).
     std::vector<btBroadphaseProxy*> partners;
 };
+
+// Bullet shapes shared by the objects whose sole collider has the same
+// primitive shape on the same layer (hulls keep their own). A shared shape
+// names no collider: its user pointer is null and its user indices hold its
+// layer and that layer's mask (world_shared_shapes.cpp).
+class SharedShapes {
+public:
+    using Key = std::tuple<int, float, float, float, float, float, int, int>;  // kind, size, radius, height, axis, layer
+    struct Entry {
+        Key key;
+        std::unique_ptr<btCollisionShape> shape;
+        int users = 0;
+    };
+    // The shape an object carries for its sole collider `c`, and in `held`
+    // the share it now holds (null: the collider's own shape). Give the share
+    // the object held before to Drop once Bullet no longer uses it.
+    btCollisionShape* Take(const ColliderRecord& c, Entry*& held, const uint32_t* layerMasks);
+    void Drop(Entry* held);
+    void RefreshMasks(const uint32_t* layerMasks);
+
+private:
+    std::map<Key, std::unique_ptr<Entry>> _entries;
+};
+
+// The layer and mask of a shape for the child-pair filter: from its collider,
+// or from a shared shape's indices. False for shapes that are not ours.
+bool ShapeLayer(const btCollisionShape* shape, int& layer, uint32_t& mask);
 
 struct ColliderRecord {
     uint32_t index = 0;
@@ -46,6 +76,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shapeObject;
     glm::vec3 shapeOffset{0.0f};  // hulls are centred on their points; this puts them back
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
+    SharedShapes::Entry* objectShape = nullptr;  // the share its object carries
     bool objectPending = false;   // static and disabled: the object is made when it is enabled
     ObjectInfo info;
 
@@ -88,6 +119,7 @@ struct BodyRecord {
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
+    SharedShapes::Entry* soleShape = nullptr;  // the share it carries for a sole collider
     std::vector<ColliderRecord*> colliders;  // attached ones, in creation order
     ObjectInfo info;
 
@@ -206,6 +238,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<physics_detail::SteppingWorld> world;
     physics_detail::PairFilter filter;
     std::unique_ptr<btEmptyShape> emptyShape;  // bodies without solid colliders
+    physics_detail::SharedShapes sharedShapes;  // before the records, which hold shares of it
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<uint32_t> freeBodies;
@@ -273,7 +306,7 @@ struct PhysicsWorld::Impl {
     void CollectContacts();           // after the step
     void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
     // Sets the user indices and whether the material callback is needed (not for default materials).
-    void TagObject(btCollisionObject* object, const ColliderRecord* single, bool customMaterial);
+    void TagObject(btCollisionObject* object, ColliderRecord* single, bool customMaterial);
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;

@@ -199,5 +199,44 @@ TEST_F(PhysicsContacts, BouncinessCombinesByTheStrongerRule) {
     EXPECT_LT(Rebound(world, Bouncy(0.0f), Bouncy(0.0f)), 0.3f);
 }
 
+// Equal blocks share one Bullet shape; each must still meet the world with
+// its own layer and its own material.
+TEST_F(PhysicsContacts, EqualShapesKeepTheirOwnLayerAndMaterial) {
+    world.SetLayersCollide(8, 10, false);
+    Floor(10);
+    // A dumbbell of two equal boxes, the left one on a layer the floor ignores.
+    BodyId dumbbell = Body({0, 0.6f, 0});
+    ColliderId ghost = Attach(dumbbell, ShapeDesc::Box({1, 1, 1}), {-1, 0, 0}, 8);
+    ColliderId solid = Attach(dumbbell, ShapeDesc::Box({1, 1, 1}), {1, 0, 0}, 9);
+    // Two equal balls, only one of them bouncy.
+    BodyId bouncy = Ball({-4, 2, 0}, 0.5f, Bouncy(1.0f, CombineMode::Maximum));
+    BodyId dull = Ball({4, 2, 0}, 0.5f);
+    float bouncyRise = 0.0f, dullRise = 0.0f;
+    bool ghostTouched = false, solidTouched = false;
+    for (int i = 0; i < 40; ++i) {
+        world.Step();
+        bouncyRise = std::max(bouncyRise, world.Velocity(bouncy).y);
+        dullRise = std::max(dullRise, world.Velocity(dull).y);
+        for (const ContactEvent& e : world.ContactEvents()) {
+            ghostTouched = ghostTouched || e.a == ghost || e.b == ghost;
+            solidTouched = solidTouched || e.a == solid || e.b == solid;
+        }
+    }
+    EXPECT_TRUE(solidTouched);
+    EXPECT_FALSE(ghostTouched) << "layers 8 and 10 ignore each other";
+    EXPECT_GT(bouncyRise, 3.0f);
+    EXPECT_LT(dullRise, 0.3f);
+    // Shapes are taken and given back as colliders change and go.
+    world.SetColliderLayer(solid, 8);
+    world.SetColliderShape(ghost, ShapeDesc::Box({2, 1, 1}));
+    world.DestroyCollider(solid);
+    world.DestroyBody(dumbbell);
+    world.Clear();
+    Floor();
+    BodyId box = Box({0, 1, 0});
+    Steps(60);
+    EXPECT_GT(world.BodyPose(box).position.y, 0.0f);
+}
+
 }  // namespace
 }  // namespace physics_test
