@@ -334,16 +334,17 @@ void PhysicsSystem::SyncTransforms() {
         if (!c->IsActiveAndEnabled()) continue;
         // Nobody touched it: the same body as last time (or none), the same
         // place on it (a step that moved the body carried its colliders along,
-        // see WritePose), the same layer, flag, material and centre. Only its
-        // shape fields may have changed.
-        if (c->_handle && c->_bodyEpoch == s.bodyEpoch && c->GetTransform().Version() == c->_transformVersion &&
-            c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() && c->_centerSeen == c->Center() &&
-            c->_materialSeen == c->SharedMaterial().get() &&
-            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) && c->_inWorld) {
-            const ShapeDesc shape = c->Shape(c->_shapeScale);
-            if (!SameShape(shape, c->_shape)) {
-                w.SetColliderShape(c->_handle, shape);
-                c->_shape = shape;
+        // see WritePose), the same fields, layer and material.
+        if (c->_handle && c->_inWorld && c->_bodyEpoch == s.bodyEpoch &&
+            c->GetTransform().Version() == c->_transformVersion && c->_fieldVersion == c->_fieldVersionSeen &&
+            c->_layer == c->GetGameObject().Layer() &&
+            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version())) {
+            if (c->ShapeFollowsOtherComponents()) {
+                const ShapeDesc shape = c->Shape(c->_shapeScale);
+                if (!SameShape(shape, c->_shape)) {
+                    w.SetColliderShape(c->_handle, shape);
+                    c->_shape = shape;
+                }
             }
             continue;
         }
@@ -375,7 +376,7 @@ void PhysicsSystem::SyncTransforms() {
         c->_trigger = c->IsTrigger();
         c->_materialSeen = c->SharedMaterial().get();
         c->_materialVersion = c->_materialSeen ? c->_materialSeen->Version() : 0;
-        c->_centerSeen = c->Center();
+        c->_fieldVersionSeen = c->_fieldVersion;
         c->_bodyEpoch = s.bodyEpoch;
         c->_transformVersion = c->GetTransform().Version();
     }
