@@ -87,7 +87,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 void SteppingWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-    if (collecting) _owner->RecordPreSolveVelocities();
+    if (!collecting) return;
+    _owner->GatherSamples();
+    _owner->RecordPreSolveVelocities();
 }
 
 namespace {
@@ -380,8 +382,10 @@ void PhysicsWorld::Step() {
     w.contactEvents.clear();
     w.triggerEvents.clear();
     w.world->collecting = true;
+    w.gathered = false;
     w.world->stepSimulation(w.fixedDelta, 0, w.fixedDelta);  // exactly one step of fixedDelta
     w.world->collecting = false;
+    if (!w.gathered) w.GatherSamples();  // Bullet ran no collision pass
     w.CollectContacts();
     // The bodies that moved. A body asleep now was asleep when Bullet moved
     // the others, so it stayed where it was.

@@ -92,8 +92,12 @@ void PhysicsWorld::Impl::AddPoints(ContactEvent& e, const ColliderRecord* a, con
     }
 }
 
-void PhysicsWorld::Impl::CollectContacts() {
+// Right after the narrow phase, while the manifolds it wrote are still in the
+// cache (the island pass reads them next); the solve adds or drops none.
+void PhysicsWorld::Impl::GatherSamples() {
     samples.clear();
+    compoundManifolds.clear();
+    gathered = true;
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -114,9 +118,18 @@ void PhysicsWorld::Impl::CollectContacts() {
             else samples.push_back({PairOrder(k1, k0), s1, s0, m, touching, trigger});
             continue;
         }
-        if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
+        // A compound side: its points name the child colliders, and whether
+        // they touch is known only once the solver has pushed.
+        if (o0->getUserPointer() && o1->getUserPointer()) compoundManifolds.push_back(m);
+    }
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+    for (const btPersistentManifold* m : compoundManifolds) {
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
         const size_t first = samples.size();
-        for (int j = 0; j < pointCount; ++j) {
+        for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
             const ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
             const ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
@@ -132,7 +145,10 @@ void PhysicsWorld::Impl::CollectContacts() {
             found->touching = found->touching || PointTouches(cp, found->trigger);
         }
     }
-    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) { return x.order < y.order; });
+    // A pair in several manifolds (a swept one beside its own) lists them in the dispatcher's order.
+    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) {
+        return x.order < y.order || (x.order == y.order && x.manifold->m_index1a < y.manifold->m_index1a);
+    });
 
     nextTouching.clear();
     size_t prev = 0;

@@ -272,6 +272,8 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> triggerEvents;
     std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
     std::vector<physics_detail::PairSample> samples; // scratch
+    std::vector<const btPersistentManifold*> compoundManifolds;  // scratch
+    bool gathered = false;  // this step's samples are taken
     std::vector<physics_detail::PairKey> nextTouching;
 
     // Lookup; logs and returns null for a stale or empty handle.
@@ -303,6 +305,7 @@ struct PhysicsWorld::Impl {
 
     void ResizeAfterStep(btRigidBody& rb);  // its broadphase box, where the step left it
     void RecordPreSolveVelocities();  // called from the step, after collision detection
+    void GatherSamples();             // called from the step, after collision detection
     void CollectContacts();           // after the step
     void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
     // Sets the user indices and whether the material callback is needed (not for default materials).
