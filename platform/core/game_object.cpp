@@ -39,7 +39,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) { Changes::Set(_layer, std::clamp(layer, 0, 31)); }
 
 std::string GameObject::HierarchyPath() const {
     std::string path = _name;

@@ -53,6 +53,9 @@ public:
     // object's mesh): the engine then compares shapes at every sync.
     virtual bool ShapeFollowsOtherComponents() const { return false; }
 
+    // Grows with every field change of any collider.
+    static uint64_t FieldEdits() { return _fieldEdits; }
+
     // The world collider; empty while the component is not active and enabled.
     ColliderId Handle() const { return _handle; }
 
@@ -64,7 +67,10 @@ public:
 protected:
     // Every setter calls it, and so does every field visit (which may write):
     // the engine looks at a collider's fields again only after it grew.
-    void FieldsChanged() { ++_fieldVersion; }
+    void FieldsChanged() {
+        ++_fieldVersion;
+        ++_fieldEdits;
+    }
 
     bool _isTrigger = false;
     PhysicMaterialRef _material;
@@ -83,6 +89,7 @@ private:
     uint64_t _materialVersion = 0;
     uint64_t _transformVersion = 0;
     uint64_t _fieldVersion = 1;
+    static inline uint64_t _fieldEdits = 0;
     uint64_t _fieldVersionSeen = 0;
     uint64_t _bodyEpoch = 0;    // PhysicsSystem's body epoch when it last looked for its body
     bool _inWorld = false;      // its world collider is enabled

@@ -3,6 +3,7 @@
 #include "platform/physics/physics_system.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/changes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_reader.h"
 #include "platform/core/log.h"
@@ -20,6 +21,12 @@ namespace platform {
 
 namespace {
 
+// Everything a sync reads can only change through these counters moving.
+struct Counters {
+    uint64_t transforms = 0, changes = 0, fields = 0, materials = 0, bodies = 0, colliders = 0;
+    bool operator==(const Counters&) const = default;
+};
+
 struct State {
     std::unique_ptr<PhysicsWorld> world;
     PhysicsSettings settings;
@@ -33,6 +40,13 @@ struct State {
     // Grows whenever a Rigidbody joins, leaves, is enabled or disabled: while
     // it stands still, every collider keeps the body it found last time.
     uint64_t bodyEpoch = 1;
+    // Grows when a collider joins or leaves.
+    uint64_t colliderEpoch = 1;
+    // What the last full sync (or the step's own pose writes after it) left
+    // behind; while nothing moved since, the next sync has nothing to do.
+    Counters settled;
+    bool settledValid = false;
+    bool followers = false;  // a collider's shape follows another component: always look
     // Scratch of the step: event copies, colliders a pose write carries along.
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEvent> triggers;
@@ -43,6 +57,11 @@ struct State {
 State& S() {
     static State* state = new State;
     return *state;
+}
+
+Counters Now(const State& s) {
+    return {Transform::Writes(), Changes::Version(), Collider::FieldEdits(), PhysicMaterial::Edits(), s.bodyEpoch,
+            s.colliderEpoch};
 }
 
 // A kinematic body travels to where its transform went (and so has a
@@ -228,6 +247,7 @@ void PhysicsSystem::Reset() {
     }
     s.bodies.clear();
     s.colliders.clear();
+    s.settledValid = false;
     s.world.reset();
     s.settings = PhysicsSettings{};
     PhysicMaterial::ClearCache();
@@ -261,6 +281,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
 
 void PhysicsSystem::Register(Collider& collider) {
     if (collider._registered) return;
+    ++S().colliderEpoch;
     collider._registered = true;
     collider._registryIndex = S().colliders.size();
     S().colliders.push_back(&collider);
@@ -269,6 +290,7 @@ void PhysicsSystem::Register(Collider& collider) {
 void PhysicsSystem::Unregister(Collider& collider) {
     State& s = S();
     if (!collider._registered) return;
+    ++s.colliderEpoch;
     collider._registered = false;
     s.colliders[collider._registryIndex] = nullptr;
     s.colliderHoles = true;
@@ -314,6 +336,8 @@ void PhysicsSystem::SyncTransforms() {
     CompactColliders();
     CompactBodies();
     PhysicsWorld& w = World();
+    if (s.settledValid && !s.followers && Now(s) == s.settled) return;
+    s.followers = false;
     for (Rigidbody* rb : s.bodies) {
         if (!rb->IsActiveAndEnabled()) continue;
         const BodyId id = EnsureBody(*rb);
@@ -340,6 +364,7 @@ void PhysicsSystem::SyncTransforms() {
             c->_layer == c->GetGameObject().Layer() &&
             (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version())) {
             if (c->ShapeFollowsOtherComponents()) {
+                s.followers = true;
                 const ShapeDesc shape = c->Shape(c->_shapeScale);
                 if (!SameShape(shape, c->_shape)) {
                     w.SetColliderShape(c->_handle, shape);
@@ -379,7 +404,10 @@ void PhysicsSystem::SyncTransforms() {
         c->_fieldVersionSeen = c->_fieldVersion;
         c->_bodyEpoch = s.bodyEpoch;
         c->_transformVersion = c->GetTransform().Version();
+        s.followers = s.followers || c->ShapeFollowsOtherComponents();
     }
+    s.settled = Now(s);
+    s.settledValid = true;
 }
 
 // The step moved the body: its transform follows, and the colliders that the
@@ -426,6 +454,7 @@ void PhysicsSystem::Step() {
     PhysicsWorld& w = World();
     SyncTransforms();
     w.Step();
+    const Counters beforeWrites = Now(s);
 
     // Poses back to the transforms: those of the bodies that moved, then of
     // any body a moving body above it carried off its own pose. Versions are
@@ -448,6 +477,9 @@ void PhysicsSystem::Step() {
             rb->_transformVersion = rb->GetTransform().Version();
         }
     }
+
+    // Only the step's own writes since the sync: the next sync has nothing to look at.
+    if (s.settledValid && s.settled == beforeWrites) s.settled = Now(s);
 
     // Copies: handlers may add or remove colliders, which changes the world's lists.
     std::vector<ContactEvent>& contacts = s.contacts;

@@ -177,6 +177,15 @@ TEST_F(PhysicsComponents, ChangesToCollidersReachTheWorldWhileTheirBodyMoves) {
         Steps(1);
         EXPECT_TRUE(finds(c.where(), c.collider)) << c.change;
     }
+    // A layer change reaches the world too, though no field or transform moved
+    // (without the hull, whose shape is compared at every sync, nothing else is looked at).
+    Destroy(hull);
+    Steps(2);
+    arm->SetLayer(5);
+    Steps(1);
+    const glm::vec3 armCentre = arm->GetTransform().Position() + glm::vec3(0, 2, 0);
+    EXPECT_EQ(Physics::OverlapSphere(armCentre, 0.05f, 1u << 5), std::vector<Collider*>{armCollider});
+    EXPECT_TRUE(Physics::OverlapSphere(armCentre, 0.05f, 1u << 0).empty());
 
     // A body added under a static collider takes it along.
     auto* postBody = post->AddComponent<Rigidbody>();
