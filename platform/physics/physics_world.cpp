@@ -88,8 +88,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 void SteppingWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     if (!collecting) return;
-    _owner->GatherSamples();
-    _owner->RecordPreSolveVelocities();
+    _owner->StartSamples();
+    if (_owner->liveTriggers > 0) _owner->GatherSamples(true);
 }
 
 namespace {
@@ -167,7 +167,7 @@ void PhysicsWorld::Impl::CreateBulletWorld() {
     pairCache = std::make_unique<IndexedPairCache>();
     broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<SamplingSolver>(this);
     world = std::make_unique<SteppingWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config, this);
     world->setGravity(ToBt(gravity));
 }
@@ -385,7 +385,10 @@ void PhysicsWorld::Step() {
     w.gathered = false;
     w.world->stepSimulation(w.fixedDelta, 0, w.fixedDelta);  // exactly one step of fixedDelta
     w.world->collecting = false;
-    if (!w.gathered) w.GatherSamples();  // Bullet ran no collision pass
+    if (!w.gathered) {  // Bullet ran no collision pass
+        w.StartSamples();
+        w.GatherSamples(false);
+    }
     w.CollectContacts();
     // The bodies that moved. A body asleep now was asleep when Bullet moved
     // the others, so it stayed where it was.
@@ -450,6 +453,7 @@ void PhysicsWorld::Clear() {
     for (size_t i = w.bodies.size(); i-- > 0;) w.freeBodies.push_back(static_cast<uint32_t>(i));
     w.liveBodies = 0;
     w.liveColliders = 0;
+    w.liveTriggers = 0;
     w.order.clear();
     w.orderHoles = false;
     w.touching.clear();

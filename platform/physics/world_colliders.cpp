@@ -162,6 +162,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     c.shape = desc.shape;
     c.material = desc.material;
     c.trigger = desc.trigger;
+    if (c.trigger) ++w.liveTriggers;
     c.layer = desc.layer;
     c.userData = desc.userData;
     c.shapeObject = BuildShape(desc.shape, c.shapeOffset);
@@ -191,6 +192,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     c->generation = c->generation + 1 == 0 ? 1 : c->generation + 1;
     w.freeColliders.push_back(c->index);
     --w.liveColliders;
+    if (c->trigger) --w.liveTriggers;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return _impl->FindCollider(id) != nullptr; }
@@ -346,6 +348,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
     ColliderRecord* c = w.Collider(id, "SetTrigger");
     if (!c || c->trigger == trigger) return;
     c->trigger = trigger;
+    w.liveTriggers += trigger ? 1 : -1;
     if (c->body) w.RefreshBodyShape(*c->body);
     w.UpdateOwnObject(*c);
 }

@@ -114,7 +114,6 @@ struct BodyRecord {
     glm::vec3 inertia{1.0f};
     bool shapeDirty = true;
     bool hasTriggers = false;
-    glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
     int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
 
     std::unique_ptr<btRigidBody> rb;
@@ -126,8 +125,20 @@ struct BodyRecord {
     BodyId Id() const { return {index, generation}; }
 };
 
+// Bullet's solver, which hands each manifold it is given to the contact pass
+// right after setting it up: its points and both bodies' velocities (still
+// those before the solve) are in the cache then.
+class SamplingSolver : public btSequentialImpulseConstraintSolver {
+public:
+    explicit SamplingSolver(PhysicsWorld::Impl* owner) : _owner(owner) {}
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+
+private:
+    PhysicsWorld::Impl* _owner;
+};
+
 // The Bullet world with a hook right after collision detection, where the
-// contacts of the step are read while velocities are still those before the solve.
+// contact pass starts (and reads the trigger pairs, which the solver never sees).
 class SteppingWorld : public btDiscreteDynamicsWorld {
 public:
     SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -191,6 +202,13 @@ struct PairSample {
     bool touching = false;          // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
     bool checked = false;           // touching is known; else the manifold's points are read when needed
+    glm::vec3 relativeVelocity{0.0f};  // A's less B's, before the solve
+};
+
+// A manifold with a compound on one side, read once the solver has pushed.
+struct CompoundSample {
+    const btPersistentManifold* manifold = nullptr;
+    glm::vec3 velocity0{0.0f}, velocity1{0.0f};  // of its two objects, before the solve
 };
 
 struct PairKey {
@@ -234,7 +252,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<physics_detail::IndexedPairCache> pairCache;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<physics_detail::SamplingSolver> solver;
     std::unique_ptr<physics_detail::SteppingWorld> world;
     physics_detail::PairFilter filter;
     std::unique_ptr<btEmptyShape> emptyShape;  // bodies without solid colliders
@@ -272,8 +290,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> triggerEvents;
     std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
     std::vector<physics_detail::PairSample> samples; // scratch
-    std::vector<const btPersistentManifold*> compoundManifolds;  // scratch
-    bool gathered = false;  // this step's samples are taken
+    std::vector<physics_detail::CompoundSample> compoundManifolds;  // scratch
+    bool gathered = false;  // this step's collision pass ran (samples are being taken)
+    int liveTriggers = 0;   // trigger colliders: their pairs are read after the collision pass
     std::vector<physics_detail::PairKey> nextTouching;
 
     // Lookup; logs and returns null for a stale or empty handle.
@@ -304,10 +323,13 @@ struct PhysicsWorld::Impl {
     void MarkBodyShapeDirty(BodyRecord& b);
 
     void ResizeAfterStep(btRigidBody& rb);  // its broadphase box, where the step left it
-    void RecordPreSolveVelocities();  // called from the step, after collision detection
-    void GatherSamples();             // called from the step, after collision detection
-    void CollectContacts();           // after the step
-    void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
+    // The contact pass: samples of the pairs in manifolds with points.
+    void StartSamples();
+    void SampleManifold(const btPersistentManifold* m);  // from the solver, or from a scan
+    void GatherSamples(bool triggersOnly);                // a scan of every manifold
+    void CollectContacts();                               // after the step
+    void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const physics_detail::CompoundSample& m,
+                   bool touching);
     // Sets the user indices and whether the material callback is needed (not for default materials).
     void TagObject(btCollisionObject* object, ColliderRecord* single, bool customMaterial);
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
