@@ -75,18 +75,21 @@ TEST_F(PhysicsContacts, ContactBeginsAgainAfterSeparating) {
 struct TriggerCase {
     const char* name;
     bool movingTrigger;  // the trigger rides on a kinematic body and sweeps over a static box
+    bool madeLater = false;  // created solid, turned into a trigger before the first step
 };
 
 TEST_F(PhysicsContacts, TriggerEnteredOnceWhileInside) {
     const TriggerCase cases[] = {{"body falls through a static trigger", false},
-                                 {"kinematic trigger sweeps over a static box", true}};
+                                 {"kinematic trigger sweeps over a static box", true},
+                                 {"body falls through a static box made a trigger", false, true}};
     for (const TriggerCase& c : cases) {
         SCOPED_TRACE(c.name);
         world.Clear();
         ColliderId trigger, other;
         BodyId mover;
         if (!c.movingTrigger) {
-            trigger = StaticBox({0, 0, 0}, {4, 4, 4}, 0, true);
+            trigger = StaticBox({0, 0, 0}, {4, 4, 4}, 0, !c.madeLater);
+            if (c.madeLater) world.SetTrigger(trigger, true);
             mover = Ball({0, 4, 0});
             other = {};
         } else {
