@@ -21,8 +21,6 @@ Component::~Component() {
 void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
 void Component::operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy();
 }

@@ -44,7 +44,8 @@ public:
     static void operator delete(void* p, std::size_t size);
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // Kept on the component: physics and rendering ask for it for every object, every frame.
+    Transform& GetTransform() const { return *_transform; }
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool Enabled() const { return _enabled; }
@@ -83,6 +84,7 @@ private:
     friend class World;
     friend class RoutineScheduler;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // its object's, which stays for the object's life
     const ComponentType* _type = nullptr;
     ComponentClass* _class = nullptr;
     uint32_t _phases = 0;

@@ -39,7 +39,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-void GameObject::SetLayer(int layer) { _layer = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) { Changes::Set(_layer, std::clamp(layer, 0, 31)); }
 
 std::string GameObject::HierarchyPath() const {
     std::string path = _name;
@@ -50,6 +50,7 @@ std::string GameObject::HierarchyPath() const {
 void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    raw->_transform = _transform;
     raw->_phases = phases;
     if (!raw->_class) raw->_class = &ComponentClass::For(*raw);
     _components.push_back(std::move(c));

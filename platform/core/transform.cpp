@@ -33,6 +33,7 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;
+    ++_writes;
     for (Transform* c : _children) c->MarkDirty();
 }
 

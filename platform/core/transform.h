@@ -75,6 +75,8 @@ public:
 
     // Grows whenever this world pose changes, also through an ancestor.
     uint64_t Version() const { return _version; }
+    // Grows whenever any transform's world pose changes.
+    static uint64_t Writes() { return _writes; }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -96,6 +98,7 @@ private:
     mutable glm::mat4 _world{1};
     mutable bool _dirty = true;
     uint64_t _version = 1;
+    static inline uint64_t _writes = 0;
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 bool Collider::CompareTag(std::string_view tag) const { return GetGameObject().CompareTag(tag); }
 
 void Collider::VisitFields(FieldVisitor& v) {
+    FieldsChanged();
     v("_isTrigger", _isTrigger);
     v("_material", _material);
     v("_center", _center);

@@ -22,12 +22,21 @@ public:
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }
-    void SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+    void SetIsTrigger(bool trigger) {
+        _isTrigger = trigger;
+        FieldsChanged();
+    }
     // The shared material (null: the default one). Changes to it reach every collider that shares it.
     const PhysicMaterialRef& SharedMaterial() const { return _material; }
-    void SetSharedMaterial(PhysicMaterialRef material) { _material = std::move(material); }
+    void SetSharedMaterial(PhysicMaterialRef material) {
+        _material = std::move(material);
+        FieldsChanged();
+    }
     const glm::vec3& Center() const { return _center; }
-    void SetCenter(const glm::vec3& center) { _center = center; }
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        FieldsChanged();
+    }
 
     // The body this collider moves with (null: static).
     Rigidbody* AttachedRigidbody() const;
@@ -40,6 +49,12 @@ public:
     virtual const char* Kind() const = 0;
     // The shape in the object's frame for the given world scale (the engine calls this).
     virtual ShapeDesc Shape(glm::vec3 scale) const = 0;
+    // True when Shape() reads another component (a mesh collider of the
+    // object's mesh): the engine then compares shapes at every sync.
+    virtual bool ShapeFollowsOtherComponents() const { return false; }
+
+    // Grows with every field change of any collider.
+    static uint64_t FieldEdits() { return _fieldEdits; }
 
     // The world collider; empty while the component is not active and enabled.
     ColliderId Handle() const { return _handle; }
@@ -50,6 +65,13 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 protected:
+    // Every setter calls it, and so does every field visit (which may write):
+    // the engine looks at a collider's fields again only after it grew.
+    void FieldsChanged() {
+        ++_fieldVersion;
+        ++_fieldEdits;
+    }
+
     bool _isTrigger = false;
     PhysicMaterialRef _material;
     glm::vec3 _center{0.0f};
@@ -66,7 +88,9 @@ private:
     const PhysicMaterial* _materialSeen = nullptr;
     uint64_t _materialVersion = 0;
     uint64_t _transformVersion = 0;
-    glm::vec3 _centerSeen{0.0f};
+    uint64_t _fieldVersion = 1;
+    static inline uint64_t _fieldEdits = 0;
+    uint64_t _fieldVersionSeen = 0;
     uint64_t _bodyEpoch = 0;    // PhysicsSystem's body epoch when it last looked for its body
     bool _inWorld = false;      // its world collider is enabled
     glm::vec3 _shapeScale{1.0f};

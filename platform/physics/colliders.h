@@ -13,7 +13,10 @@ namespace platform {
 class BoxCollider : public Collider {
 public:
     const glm::vec3& Size() const { return _size; }
-    void SetSize(const glm::vec3& size) { _size = size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        FieldsChanged();
+    }
     const char* Kind() const override { return "Box"; }
     ShapeDesc Shape(glm::vec3 scale) const override;
     void VisitFields(FieldVisitor& v) override;
@@ -26,7 +29,10 @@ private:
 class SphereCollider : public Collider {
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        FieldsChanged();
+    }
     const char* Kind() const override { return "Sphere"; }
     ShapeDesc Shape(glm::vec3 scale) const override;
     void VisitFields(FieldVisitor& v) override;
@@ -39,11 +45,20 @@ private:
 class CapsuleCollider : public Collider {
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        FieldsChanged();
+    }
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
+    void SetHeight(float height) {
+        _height = height;
+        FieldsChanged();
+    }
     int Direction() const { return _direction; }
-    void SetDirection(int axis) { _direction = axis; }
+    void SetDirection(int axis) {
+        _direction = axis;
+        FieldsChanged();
+    }
     const char* Kind() const override { return "Capsule"; }
     ShapeDesc Shape(glm::vec3 scale) const override;
     void VisitFields(FieldVisitor& v) override;
@@ -67,11 +82,18 @@ public:
 class MeshCollider : public Collider {
 public:
     const std::string& MeshName() const { return _mesh; }
-    void SetMeshName(std::string name) { _mesh = std::move(name); }
+    void SetMeshName(std::string name) {
+        _mesh = std::move(name);
+        FieldsChanged();
+    }
     const std::vector<glm::vec3>& Points() const { return _points; }
-    void SetPoints(std::vector<glm::vec3> points) { _points = std::move(points); }
+    void SetPoints(std::vector<glm::vec3> points) {
+        _points = std::move(points);
+        FieldsChanged();
+    }
     const char* Kind() const override { return "Mesh"; }
     ShapeDesc Shape(glm::vec3 scale) const override;
+    bool ShapeFollowsOtherComponents() const override { return _points.empty() && _mesh.empty(); }
     void VisitFields(FieldVisitor& v) override;
 
 private:

@@ -98,22 +98,22 @@ void PhysicMaterial::ClearCache() { Cache().clear(); }
 
 void PhysicMaterial::SetFriction(float friction) {
     _desc.friction = std::isfinite(friction) ? std::max(0.0f, friction) : _desc.friction;
-    ++_version;
+    Edited();
 }
 
 void PhysicMaterial::SetBounciness(float bounciness) {
     _desc.bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : _desc.bounciness;
-    ++_version;
+    Edited();
 }
 
 void PhysicMaterial::SetFrictionCombine(CombineMode mode) {
     _desc.frictionCombine = mode;
-    ++_version;
+    Edited();
 }
 
 void PhysicMaterial::SetBounceCombine(CombineMode mode) {
     _desc.bounceCombine = mode;
-    ++_version;
+    Edited();
 }
 
 void FieldCodec<PhysicMaterialRef>::Read(const nlohmann::json& j, PhysicMaterialRef& v, ReadContext&) {

@@ -41,8 +41,15 @@ public:
     void SetBounceCombine(CombineMode mode);
     // Grows with every change, so colliders that share the material pick it up.
     uint64_t Version() const { return _version; }
+    // Grows with every change to any material.
+    static uint64_t Edits() { return _edits; }
 
 private:
+    void Edited() {
+        ++_version;
+        ++_edits;
+    }
+    static inline uint64_t _edits = 0;
     PhysicsMaterialDesc _desc;
     std::string _path;
     uint64_t _version = 1;

@@ -3,6 +3,7 @@
 #include "platform/physics/physics_system.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/changes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_reader.h"
 #include "platform/core/log.h"
@@ -20,6 +21,12 @@ namespace platform {
 
 namespace {
 
+// Everything a sync reads can only change through these counters moving.
+struct Counters {
+    uint64_t transforms = 0, changes = 0, fields = 0, materials = 0, bodies = 0, colliders = 0;
+    bool operator==(const Counters&) const = default;
+};
+
 struct State {
     std::unique_ptr<PhysicsWorld> world;
     PhysicsSettings settings;
@@ -33,6 +40,13 @@ struct State {
     // Grows whenever a Rigidbody joins, leaves, is enabled or disabled: while
     // it stands still, every collider keeps the body it found last time.
     uint64_t bodyEpoch = 1;
+    // Grows when a collider joins or leaves.
+    uint64_t colliderEpoch = 1;
+    // What the last full sync (or the step's own pose writes after it) left
+    // behind; while nothing moved since, the next sync has nothing to do.
+    Counters settled;
+    bool settledValid = false;
+    bool followers = false;  // a collider's shape follows another component: always look
     // Scratch of the step: event copies, colliders a pose write carries along.
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEvent> triggers;
@@ -43,6 +57,11 @@ struct State {
 State& S() {
     static State* state = new State;
     return *state;
+}
+
+Counters Now(const State& s) {
+    return {Transform::Writes(), Changes::Version(), Collider::FieldEdits(), PhysicMaterial::Edits(), s.bodyEpoch,
+            s.colliderEpoch};
 }
 
 // A kinematic body travels to where its transform went (and so has a
@@ -228,6 +247,7 @@ void PhysicsSystem::Reset() {
     }
     s.bodies.clear();
     s.colliders.clear();
+    s.settledValid = false;
     s.world.reset();
     s.settings = PhysicsSettings{};
     PhysicMaterial::ClearCache();
@@ -261,6 +281,7 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
 
 void PhysicsSystem::Register(Collider& collider) {
     if (collider._registered) return;
+    ++S().colliderEpoch;
     collider._registered = true;
     collider._registryIndex = S().colliders.size();
     S().colliders.push_back(&collider);
@@ -269,6 +290,7 @@ void PhysicsSystem::Register(Collider& collider) {
 void PhysicsSystem::Unregister(Collider& collider) {
     State& s = S();
     if (!collider._registered) return;
+    ++s.colliderEpoch;
     collider._registered = false;
     s.colliders[collider._registryIndex] = nullptr;
     s.colliderHoles = true;
@@ -314,6 +336,8 @@ void PhysicsSystem::SyncTransforms() {
     CompactColliders();
     CompactBodies();
     PhysicsWorld& w = World();
+    if (s.settledValid && !s.followers && Now(s) == s.settled) return;
+    s.followers = false;
     for (Rigidbody* rb : s.bodies) {
         if (!rb->IsActiveAndEnabled()) continue;
         const BodyId id = EnsureBody(*rb);
@@ -334,16 +358,18 @@ void PhysicsSystem::SyncTransforms() {
         if (!c->IsActiveAndEnabled()) continue;
         // Nobody touched it: the same body as last time (or none), the same
         // place on it (a step that moved the body carried its colliders along,
-        // see WritePose), the same layer, flag, material and centre. Only its
-        // shape fields may have changed.
-        if (c->_handle && c->_bodyEpoch == s.bodyEpoch && c->GetTransform().Version() == c->_transformVersion &&
-            c->_layer == c->GetGameObject().Layer() && c->_trigger == c->IsTrigger() && c->_centerSeen == c->Center() &&
-            c->_materialSeen == c->SharedMaterial().get() &&
-            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version()) && c->_inWorld) {
-            const ShapeDesc shape = c->Shape(c->_shapeScale);
-            if (!SameShape(shape, c->_shape)) {
-                w.SetColliderShape(c->_handle, shape);
-                c->_shape = shape;
+        // see WritePose), the same fields, layer and material.
+        if (c->_handle && c->_inWorld && c->_bodyEpoch == s.bodyEpoch &&
+            c->GetTransform().Version() == c->_transformVersion && c->_fieldVersion == c->_fieldVersionSeen &&
+            c->_layer == c->GetGameObject().Layer() &&
+            (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version())) {
+            if (c->ShapeFollowsOtherComponents()) {
+                s.followers = true;
+                const ShapeDesc shape = c->Shape(c->_shapeScale);
+                if (!SameShape(shape, c->_shape)) {
+                    w.SetColliderShape(c->_handle, shape);
+                    c->_shape = shape;
+                }
             }
             continue;
         }
@@ -375,10 +401,13 @@ void PhysicsSystem::SyncTransforms() {
         c->_trigger = c->IsTrigger();
         c->_materialSeen = c->SharedMaterial().get();
         c->_materialVersion = c->_materialSeen ? c->_materialSeen->Version() : 0;
-        c->_centerSeen = c->Center();
+        c->_fieldVersionSeen = c->_fieldVersion;
         c->_bodyEpoch = s.bodyEpoch;
         c->_transformVersion = c->GetTransform().Version();
+        s.followers = s.followers || c->ShapeFollowsOtherComponents();
     }
+    s.settled = Now(s);
+    s.settledValid = true;
 }
 
 // The step moved the body: its transform follows, and the colliders that the
@@ -425,6 +454,7 @@ void PhysicsSystem::Step() {
     PhysicsWorld& w = World();
     SyncTransforms();
     w.Step();
+    const Counters beforeWrites = Now(s);
 
     // Poses back to the transforms: those of the bodies that moved, then of
     // any body a moving body above it carried off its own pose. Versions are
@@ -447,6 +477,9 @@ void PhysicsSystem::Step() {
             rb->_transformVersion = rb->GetTransform().Version();
         }
     }
+
+    // Only the step's own writes since the sync: the next sync has nothing to look at.
+    if (s.settledValid && s.settled == beforeWrites) s.settled = Now(s);
 
     // Copies: handlers may add or remove colliders, which changes the world's lists.
     std::vector<ContactEvent>& contacts = s.contacts;

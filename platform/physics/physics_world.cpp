@@ -19,13 +19,20 @@ using namespace physics_detail;
 namespace {
 
 // Colliders inside one compound can sit on different layers, so child pairs
-// are filtered again here. A shape's user pointer is its ColliderRecord; shapes
-// of other Bullet users have none and always pass.
+// are filtered again here. Shapes of other Bullet users always pass.
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
-    auto* a = static_cast<const ColliderRecord*>(s0->getUserPointer());
-    auto* b = static_cast<const ColliderRecord*>(s1->getUserPointer());
-    if (!a || !b) return true;
-    return ((a->info.mask >> b->layer) & 1u) && ((b->info.mask >> a->layer) & 1u);
+    int layerA, layerB;
+    uint32_t maskA, maskB;
+    if (!ShapeLayer(s0, layerA, maskA) || !ShapeLayer(s1, layerB, maskB)) return true;
+    return ((maskA >> layerB) & 1u) && ((maskB >> layerA) & 1u);
+}
+
+// The collider behind one side of a contact: a compound's child shape names
+// its own; a shared shape names none, and its object's sole collider is meant.
+const ColliderRecord* ColliderOf(const btCollisionObjectWrapper* w) {
+    if (auto* c = static_cast<const ColliderRecord*>(w->getCollisionShape()->getUserPointer())) return c;
+    auto* info = static_cast<const ObjectInfo*>(w->getCollisionObject()->getUserPointer());
+    return info ? info->single : nullptr;
 }
 
 CombineMode Stronger(CombineMode a, CombineMode b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
@@ -44,8 +51,8 @@ float CombineValues(float a, float b, CombineMode mode) {
 // colliders (Bullet would multiply per object otherwise).
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
-    auto* a = static_cast<const ColliderRecord*>(w0->getCollisionShape()->getUserPointer());
-    auto* b = static_cast<const ColliderRecord*>(w1->getCollisionShape()->getUserPointer());
+    const ColliderRecord* a = ColliderOf(w0);
+    const ColliderRecord* b = ColliderOf(w1);
     if (!a || !b) return false;
     const PhysicsMaterialDesc& ma = a->material;
     const PhysicsMaterialDesc& mb = b->material;
@@ -80,7 +87,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 void SteppingWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-    if (collecting) _owner->RecordPreSolveVelocities();
+    if (!collecting) return;
+    _owner->StartSamples();
+    if (_owner->liveTriggers > 0) _owner->GatherSamples(true);
 }
 
 namespace {
@@ -158,7 +167,7 @@ void PhysicsWorld::Impl::CreateBulletWorld() {
     pairCache = std::make_unique<IndexedPairCache>();
     broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<SamplingSolver>(this);
     world = std::make_unique<SteppingWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config, this);
     world->setGravity(ToBt(gravity));
 }
@@ -340,6 +349,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
     for (auto& c : _impl->colliders)
         if (c->alive) _impl->RefreshInfo(*c);
+    _impl->sharedShapes.RefreshMasks(_impl->layerMasks);
     for (BodyRecord* bd : _impl->Order())
         if (bd->alive) _impl->MarkBodyShapeDirty(*bd);
     _impl->rebuildPending = true;  // every pair may change; start from a fresh broadphase
@@ -372,8 +382,13 @@ void PhysicsWorld::Step() {
     w.contactEvents.clear();
     w.triggerEvents.clear();
     w.world->collecting = true;
+    w.gathered = false;
     w.world->stepSimulation(w.fixedDelta, 0, w.fixedDelta);  // exactly one step of fixedDelta
     w.world->collecting = false;
+    if (!w.gathered) {  // Bullet ran no collision pass
+        w.StartSamples();
+        w.GatherSamples(false);
+    }
     w.CollectContacts();
     // The bodies that moved. A body asleep now was asleep when Bullet moved
     // the others, so it stayed where it was.
@@ -383,12 +398,24 @@ void PhysicsWorld::Step() {
         if (!b->alive || !b->enabled) continue;
         if (b->hasTriggers) w.PlaceTriggers(*b);
         if (!b->kinematic && b->rb->isActive()) {
-            // Bullet sized the box before the move. Sizing it again costs 1-2 %
-            // but keeps every pose, and so every level's recorded taps, as they were.
-            w.world->updateSingleAabb(b->rb.get());
+            // Bullet sized the box before the move; sized again, queries see
+            // where the body went, and every pose stays as the levels' recorded taps expect.
+            w.ResizeAfterStep(*b->rb);
             w.movedBodies.push_back({b->Id(), b->userData, w.BulletToBody(*b, b->rb->getWorldTransform())});
         }
     }
+}
+
+// Bullet's updateSingleAabb, less its swept part: right after a step a moved
+// body's interpolation transform is its world transform, so the swept box is
+// the same box and one shape query does.
+void PhysicsWorld::Impl::ResizeAfterStep(btRigidBody& rb) {
+    btVector3 lo, hi;
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if ((hi - lo).length2() < btScalar(1e12)) broadphase->setAabb(rb.getBroadphaseHandle(), lo, hi, dispatcher.get());
 }
 
 void PhysicsWorld::ApplyPendingChanges() { _impl->Flush(); }
@@ -426,6 +453,7 @@ void PhysicsWorld::Clear() {
     for (size_t i = w.bodies.size(); i-- > 0;) w.freeBodies.push_back(static_cast<uint32_t>(i));
     w.liveBodies = 0;
     w.liveColliders = 0;
+    w.liveTriggers = 0;
     w.order.clear();
     w.orderHoles = false;
     w.touching.clear();

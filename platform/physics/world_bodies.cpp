@@ -75,6 +75,8 @@ btTransform PhysicsWorld::Impl::BodyToBullet(const BodyRecord& b, const Pose& po
 }
 
 Pose PhysicsWorld::Impl::BulletToBody(const BodyRecord& b, const btTransform& t) const {
+    // A lone collider at the body's origin (most blocks): the frames agree.
+    if (b.frameIsIdentity) return ToPose(t);
     return ToPose(t * b.FrameInverse());
 }
 
@@ -152,10 +154,12 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
     if (b.comFixed) com = b.fixedCom;
 
     std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
+    SharedShapes::Entry* oldShare = b.soleShape;
+    b.soleShape = nullptr;
     btCollisionShape* shape = emptyShape.get();
     if (solids.size() == 1 && solids[0]->ShapePose().position == com) {
         b.frame = solids[0]->ShapePose();
-        shape = solids[0]->shapeObject.get();
+        shape = sharedShapes.Take(*solids[0], b.soleShape, layerMasks);
     } else {
         b.frame = {com, glm::quat(1, 0, 0, 0)};
         if (!solids.empty()) {
@@ -166,6 +170,8 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
             shape = b.compound.get();
         }
     }
+
+    b.frameIsIdentity = b.frame.position == glm::vec3(0.0f) && b.frame.rotation == glm::quat(1, 0, 0, 0);
 
     if (solids.empty()) {
         b.inertia = glm::vec3(b.mass / 6.0f);  // a unit cube's
@@ -188,6 +194,7 @@ void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
     rb->setInterpolationWorldTransform(t);
     ApplyMotion(b);
     RefreshPairs(rb);  // also drops algorithms that still point into the old compound
+    sharedShapes.Drop(oldShare);
     if (InWorld(rb)) world->updateSingleAabb(rb);
     if (b.hasTriggers) PlaceTriggers(b);
 }
@@ -285,6 +292,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     b->colliders.clear();
     b->rb.reset();
     b->compound.reset();
+    w.sharedShapes.Drop(b->soleShape);
+    b->soleShape = nullptr;
     b->alive = false;
     b->generation = b->generation + 1 == 0 ? 1 : b->generation + 1;
     w.freeBodies.push_back(b->index);

@@ -67,6 +67,8 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
         if (c.object) {
             RemoveObject(c.object.get(), true);
             c.object.reset();
+            sharedShapes.Drop(c.objectShape);
+            c.objectShape = nullptr;
         }
         return;
     }
@@ -75,7 +77,8 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
         c.object->setUserPointer(&c.info);
     }
     btCollisionObject* o = c.object.get();
-    o->setCollisionShape(c.shapeObject.get());
+    SharedShapes::Entry* oldShare = c.objectShape;
+    o->setCollisionShape(sharedShapes.Take(c, c.objectShape, layerMasks));
     int flags = 0;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -91,9 +94,11 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
     } else if (OwnObjectShouldBeIn(c)) {
         rebuildPending = true;
     }
+    sharedShapes.Drop(oldShare);
 }
 
-void PhysicsWorld::Impl::TagObject(btCollisionObject* o, const ColliderRecord* single, bool customMaterial) {
+void PhysicsWorld::Impl::TagObject(btCollisionObject* o, ColliderRecord* single, bool customMaterial) {
+    if (auto* info = static_cast<ObjectInfo*>(o->getUserPointer())) info->single = single;
     o->setUserIndex(single ? static_cast<int>(single->index) : -1);
     o->setUserIndex2(single ? static_cast<int>(static_cast<uint32_t>(single->key)) : 0);
     o->setUserIndex3(single && single->trigger ? 1 : 0);
@@ -157,6 +162,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     c.shape = desc.shape;
     c.material = desc.material;
     c.trigger = desc.trigger;
+    if (c.trigger) ++w.liveTriggers;
     c.layer = desc.layer;
     c.userData = desc.userData;
     c.shapeObject = BuildShape(desc.shape, c.shapeOffset);
@@ -179,11 +185,14 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     w.RemoveObject(c->object.get(), true);
     w.DetachFromBody(*c);
     c->object.reset();
+    w.sharedShapes.Drop(c->objectShape);
+    c->objectShape = nullptr;
     c->shapeObject.reset();
     c->alive = false;
     c->generation = c->generation + 1 == 0 ? 1 : c->generation + 1;
     w.freeColliders.push_back(c->index);
     --w.liveColliders;
+    if (c->trigger) --w.liveTriggers;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return _impl->FindCollider(id) != nullptr; }
@@ -339,6 +348,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
     ColliderRecord* c = w.Collider(id, "SetTrigger");
     if (!c || c->trigger == trigger) return;
     c->trigger = trigger;
+    w.liveTriggers += trigger ? 1 : -1;
     if (c->body) w.RefreshBodyShape(*c->body);
     w.UpdateOwnObject(*c);
 }
@@ -359,7 +369,13 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
     c->layer = layer;
     w.RefreshInfo(*c);
     if (c->body && !c->trigger) w.RefreshBodyShape(*c->body);
-    if (c->object && w.InWorld(c->object.get())) w.RefreshPairs(c->object.get());
+    if (c->object) {
+        // A shared shape is shared within one layer.
+        SharedShapes::Entry* oldShare = c->objectShape;
+        c->object->setCollisionShape(w.sharedShapes.Take(*c, c->objectShape, w.layerMasks));
+        if (w.InWorld(c->object.get())) w.RefreshPairs(c->object.get());
+        w.sharedShapes.Drop(oldShare);
+    }
 }
 
 void PhysicsWorld::SetColliderUserData(ColliderId id, void* data) {

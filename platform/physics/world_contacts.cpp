@@ -17,10 +17,6 @@ using namespace physics_detail;
 
 namespace {
 
-glm::vec3 BodyVelocity(const ColliderRecord* c) {
-    return c->body ? c->body->preSolveVelocity : glm::vec3(0.0f);
-}
-
 BodyId BodyOf(const ColliderRecord* c) { return c->body ? c->body->Id() : BodyId{}; }
 
 // The Bullet object that carries the collider in the world.
@@ -33,6 +29,12 @@ bool Asleep(const ColliderRecord* c) {
     return !c->body || c->body->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
+// A static collider's object is no rigid body: it stands still.
+glm::vec3 VelocityOf(const btCollisionObject* o) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return rb ? ToGlm(rb->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::ColliderRecord* PhysicsWorld::Impl::ResolveCollider(const btCollisionObject* object,
@@ -41,14 +43,10 @@ PhysicsWorld::Impl::ColliderRecord* PhysicsWorld::Impl::ResolveCollider(const bt
     if (shape->isCompound()) {
         auto* compound = static_cast<const btCompoundShape*>(shape);
         if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-        shape = compound->getChildShape(childIndex);
+        return static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
     }
-    return static_cast<ColliderRecord*>(shape->getUserPointer());
-}
-
-void PhysicsWorld::Impl::RecordPreSolveVelocities() {
-    for (BodyRecord* b : order)
-        if (b->enabled) b->preSolveVelocity = ToGlm(b->rb->getLinearVelocity());
+    auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info ? info->single : nullptr;
 }
 
 namespace {
@@ -66,12 +64,14 @@ bool SampleTouches(const PairSample& s) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m,
+void PhysicsWorld::Impl::AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const CompoundSample& m,
                                    bool touching) {
     const bool swap = c1->key < c0->key;
     const ColliderRecord* a = swap ? c1 : c0;
     const ColliderRecord* b = swap ? c0 : c1;
-    samples.push_back({PairOrder(a->key, b->key), a->index, b->index, m, touching, c0->trigger || c1->trigger, true});
+    const glm::vec3 relative = swap ? m.velocity1 - m.velocity0 : m.velocity0 - m.velocity1;
+    samples.push_back(
+        {PairOrder(a->key, b->key), a->index, b->index, m.manifold, touching, c0->trigger || c1->trigger, true, relative});
 }
 
 // The contact points of pair (a, b) in manifold m, appended to e (at most 4).
@@ -91,31 +91,63 @@ void PhysicsWorld::Impl::AddPoints(ContactEvent& e, const ColliderRecord* a, con
     }
 }
 
-void PhysicsWorld::Impl::CollectContacts() {
+void SamplingSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
+    const bool sampling = _owner->world && _owner->world->collecting;
+    for (int i = 0; i < count; ++i) {
+        convertContact(manifolds[i], info);
+        if (sampling) _owner->SampleManifold(manifolds[i]);
+    }
+}
+
+void PhysicsWorld::Impl::StartSamples() {
     samples.clear();
+    compoundManifolds.clear();
+    gathered = true;
+}
+
+// Every pair that touches and is solved comes through here from the solver,
+// so the manifolds are not scanned again: most of a pile's are empty. Pairs
+// the solver skips are triggers (scanned after the collision pass) and
+// sleeping islands (carried over in CollectContacts).
+void PhysicsWorld::Impl::SampleManifold(const btPersistentManifold* m) {
+    if (m->getNumContacts() == 0) return;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const glm::vec3 v0 = VelocityOf(o0), v1 = VelocityOf(o1);
+    if (o0->getUserIndex() >= 0 && o1->getUserIndex() >= 0) {
+        // One collider on each side, named by the objects themselves: the common, cheap case.
+        // Its points are read only if the pair was not touching already (most pairs of a pile are).
+        const bool trigger = (o0->getUserIndex3() | o1->getUserIndex3()) != 0;
+        const bool touching = false;
+        const uint32_t k0 = static_cast<uint32_t>(o0->getUserIndex2());
+        const uint32_t k1 = static_cast<uint32_t>(o1->getUserIndex2());
+        const uint32_t s0 = static_cast<uint32_t>(o0->getUserIndex());
+        const uint32_t s1 = static_cast<uint32_t>(o1->getUserIndex());
+        if (k0 < k1) samples.push_back({PairOrder(k0, k1), s0, s1, m, touching, trigger, false, v0 - v1});
+        else samples.push_back({PairOrder(k1, k0), s1, s0, m, touching, trigger, false, v1 - v0});
+        return;
+    }
+    // A compound side: its points name the child colliders, and whether
+    // they touch is known only once the solver has pushed.
+    if (o0->getUserPointer() && o1->getUserPointer()) compoundManifolds.push_back({m, v0, v1});
+}
+
+void PhysicsWorld::Impl::GatherSamples(bool triggersOnly) {
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const int pointCount = m->getNumContacts();
-        if (pointCount == 0) continue;
+        if (triggersOnly && (m->getBody0()->getUserIndex3() | m->getBody1()->getUserIndex3()) == 0) continue;
+        SampleManifold(m);
+    }
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+    for (const CompoundSample& sample : compoundManifolds) {
+        const btPersistentManifold* m = sample.manifold;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (o0->getUserIndex() >= 0 && o1->getUserIndex() >= 0) {
-            // One collider on each side, named by the objects themselves: the common, cheap case.
-            // Its points are read only if the pair was not touching already (most pairs of a pile are).
-            const bool trigger = (o0->getUserIndex3() | o1->getUserIndex3()) != 0;
-            const bool touching = false;
-            const uint32_t k0 = static_cast<uint32_t>(o0->getUserIndex2());
-            const uint32_t k1 = static_cast<uint32_t>(o1->getUserIndex2());
-            const uint32_t s0 = static_cast<uint32_t>(o0->getUserIndex());
-            const uint32_t s1 = static_cast<uint32_t>(o1->getUserIndex());
-            if (k0 < k1) samples.push_back({PairOrder(k0, k1), s0, s1, m, touching, trigger});
-            else samples.push_back({PairOrder(k1, k0), s1, s0, m, touching, trigger});
-            continue;
-        }
-        if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
         const size_t first = samples.size();
-        for (int j = 0; j < pointCount; ++j) {
+        for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
             const ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
             const ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
@@ -125,13 +157,16 @@ void PhysicsWorld::Impl::CollectContacts() {
             for (size_t k = first; k < samples.size(); ++k)
                 if (samples[k].order == order) found = &samples[k];
             if (!found) {
-                AddSample(c0, c1, m, false);
+                AddSample(c0, c1, sample, false);
                 found = &samples.back();
             }
             found->touching = found->touching || PointTouches(cp, found->trigger);
         }
     }
-    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) { return x.order < y.order; });
+    // A pair in several manifolds (a swept one beside its own) lists them in the dispatcher's order.
+    std::sort(samples.begin(), samples.end(), [](const PairSample& x, const PairSample& y) {
+        return x.order < y.order || (x.order == y.order && x.manifold->m_index1a < y.manifold->m_index1a);
+    });
 
     nextTouching.clear();
     size_t prev = 0;
@@ -169,7 +204,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             e.bodyA = BodyOf(a);
             e.bodyB = BodyOf(b);
             for (size_t k = runStart; k <= i; ++k) AddPoints(e, a, b, samples[k].manifold);
-            e.relativeVelocity = BodyVelocity(a) - BodyVelocity(b);
+            e.relativeVelocity = s.relativeVelocity;
             contactEvents.push_back(e);
         }
     }

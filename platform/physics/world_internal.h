@@ -6,7 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +26,37 @@ struct ObjectInfo {
     uint32_t mask = 0;            // layers those colliders collide with
     bool trigger = false;
     uint64_t key = 0;             // creation order, the tie-breaker everywhere
+    ColliderRecord* single = nullptr;  // its only collider, when its shape is that collider's
     // The proxies its broadphase proxy is paired with (kept by IndexedPairCache).
     std::vector<btBroadphaseProxy*> partners;
 };
+
+// Bullet shapes shared by the objects whose sole collider has the same
+// primitive shape on the same layer (hulls keep their own). A shared shape
+// names no collider: its user pointer is null and its user indices hold its
+// layer and that layer's mask (world_shared_shapes.cpp).
+class SharedShapes {
+public:
+    using Key = std::tuple<int, float, float, float, float, float, int, int>;  // kind, size, radius, height, axis, layer
+    struct Entry {
+        Key key;
+        std::unique_ptr<btCollisionShape> shape;
+        int users = 0;
+    };
+    // The shape an object carries for its sole collider `c`, and in `held`
+    // the share it now holds (null: the collider's own shape). Give the share
+    // the object held before to Drop once Bullet no longer uses it.
+    btCollisionShape* Take(const ColliderRecord& c, Entry*& held, const uint32_t* layerMasks);
+    void Drop(Entry* held);
+    void RefreshMasks(const uint32_t* layerMasks);
+
+private:
+    std::map<Key, std::unique_ptr<Entry>> _entries;
+};
+
+// The layer and mask of a shape for the child-pair filter: from its collider,
+// or from a shared shape's indices. False for shapes that are not ours.
+bool ShapeLayer(const btCollisionShape* shape, int& layer, uint32_t& mask);
 
 struct ColliderRecord {
     uint32_t index = 0;
@@ -46,6 +76,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shapeObject;
     glm::vec3 shapeOffset{0.0f};  // hulls are centred on their points; this puts them back
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
+    SharedShapes::Entry* objectShape = nullptr;  // the share its object carries
     bool objectPending = false;   // static and disabled: the object is made when it is enabled
     ObjectInfo info;
 
@@ -74,6 +105,7 @@ struct BodyRecord {
     // Where Bullet's body frame sits in ours: at the centre of mass, turned to
     // the shape when the body has a single collider.
     Pose frame;
+    bool frameIsIdentity = true;
     // ToBt(frame).inverse(), worked out again only when the frame changes.
     mutable Pose inverseOf;
     mutable btTransform frameInverse = btTransform::getIdentity();
@@ -82,19 +114,31 @@ struct BodyRecord {
     glm::vec3 inertia{1.0f};
     bool shapeDirty = true;
     bool hasTriggers = false;
-    glm::vec3 preSolveVelocity{0.0f};  // this step's velocity before contacts were solved
     int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
+    SharedShapes::Entry* soleShape = nullptr;  // the share it carries for a sole collider
     std::vector<ColliderRecord*> colliders;  // attached ones, in creation order
     ObjectInfo info;
 
     BodyId Id() const { return {index, generation}; }
 };
 
+// Bullet's solver, which hands each manifold it is given to the contact pass
+// right after setting it up: its points and both bodies' velocities (still
+// those before the solve) are in the cache then.
+class SamplingSolver : public btSequentialImpulseConstraintSolver {
+public:
+    explicit SamplingSolver(PhysicsWorld::Impl* owner) : _owner(owner) {}
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+
+private:
+    PhysicsWorld::Impl* _owner;
+};
+
 // The Bullet world with a hook right after collision detection, where the
-// contacts of the step are read while velocities are still those before the solve.
+// contact pass starts (and reads the trigger pairs, which the solver never sees).
 class SteppingWorld : public btDiscreteDynamicsWorld {
 public:
     SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -158,6 +202,13 @@ struct PairSample {
     bool touching = false;          // the solver pushed, or (triggers) a point reached zero separation
     bool trigger = false;
     bool checked = false;           // touching is known; else the manifold's points are read when needed
+    glm::vec3 relativeVelocity{0.0f};  // A's less B's, before the solve
+};
+
+// A manifold with a compound on one side, read once the solver has pushed.
+struct CompoundSample {
+    const btPersistentManifold* manifold = nullptr;
+    glm::vec3 velocity0{0.0f}, velocity1{0.0f};  // of its two objects, before the solve
 };
 
 struct PairKey {
@@ -201,10 +252,11 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<physics_detail::IndexedPairCache> pairCache;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<physics_detail::SamplingSolver> solver;
     std::unique_ptr<physics_detail::SteppingWorld> world;
     physics_detail::PairFilter filter;
     std::unique_ptr<btEmptyShape> emptyShape;  // bodies without solid colliders
+    physics_detail::SharedShapes sharedShapes;  // before the records, which hold shares of it
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<uint32_t> freeBodies;
@@ -238,6 +290,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> triggerEvents;
     std::vector<physics_detail::PairKey> touching;   // pairs in contact after the last step, sorted
     std::vector<physics_detail::PairSample> samples; // scratch
+    std::vector<physics_detail::CompoundSample> compoundManifolds;  // scratch
+    bool gathered = false;  // this step's collision pass ran (samples are being taken)
+    int liveTriggers = 0;   // trigger colliders: their pairs are read after the collision pass
     std::vector<physics_detail::PairKey> nextTouching;
 
     // Lookup; logs and returns null for a stale or empty handle.
@@ -267,11 +322,16 @@ struct PhysicsWorld::Impl {
     void DetachFromBody(ColliderRecord& c);
     void MarkBodyShapeDirty(BodyRecord& b);
 
-    void RecordPreSolveVelocities();  // called from the step, after collision detection
-    void CollectContacts();           // after the step
-    void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold* m, bool touching);
+    void ResizeAfterStep(btRigidBody& rb);  // its broadphase box, where the step left it
+    // The contact pass: samples of the pairs in manifolds with points.
+    void StartSamples();
+    void SampleManifold(const btPersistentManifold* m);  // from the solver, or from a scan
+    void GatherSamples(bool triggersOnly);                // a scan of every manifold
+    void CollectContacts();                               // after the step
+    void AddSample(const ColliderRecord* c0, const ColliderRecord* c1, const physics_detail::CompoundSample& m,
+                   bool touching);
     // Sets the user indices and whether the material callback is needed (not for default materials).
-    void TagObject(btCollisionObject* object, const ColliderRecord* single, bool customMaterial);
+    void TagObject(btCollisionObject* object, ColliderRecord* single, bool customMaterial);
     void AddPoints(ContactEvent& e, const ColliderRecord* a, const ColliderRecord* b, const btPersistentManifold* m) const;
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     bool HitsTriggers(TriggerRule rule) const;

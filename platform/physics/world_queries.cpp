@@ -136,7 +136,7 @@ std::vector<ColliderId> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
                 consider(static_cast<ColliderRecord*>(compound->getChildShape(i)->getUserPointer()),
                          o->getWorldTransform() * compound->getChildTransform(i));
         } else {
-            consider(static_cast<ColliderRecord*>(shape->getUserPointer()), o->getWorldTransform());
+            consider(info->single, o->getWorldTransform());
         }
     }
     std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->key < b->key; });

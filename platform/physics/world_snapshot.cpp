@@ -17,7 +17,6 @@ struct PhysicsWorld::Snapshot {
         int activation = ACTIVE_TAG;
         btScalar deactivationTime = 0;
         btScalar hitFraction = 1;
-        glm::vec3 preSolveVelocity{0.0f};
     };
     std::vector<Body> bodies;  // creation order
     std::vector<PairKey> touching;
@@ -43,7 +42,6 @@ std::shared_ptr<const PhysicsWorld::Snapshot> PhysicsWorld::TakeSnapshot() {
         e.activation = rb.getActivationState();
         e.deactivationTime = rb.getDeactivationTime();
         e.hitFraction = rb.getHitFraction();
-        e.preSolveVelocity = b->preSolveVelocity;
         s->bodies.push_back(e);
     }
     s->touching = w.touching;
@@ -84,7 +82,6 @@ bool PhysicsWorld::RestoreSnapshot(const Snapshot& s) {
         rb.setDeactivationTime(e.deactivationTime);
         rb.setHitFraction(e.hitFraction);
         rb.clearForces();
-        b.preSolveVelocity = e.preSolveVelocity;
     }
     w.touching = s.touching;
     w.stepCount = s.stepCount;

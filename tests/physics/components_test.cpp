@@ -4,6 +4,8 @@
 
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/field_visitor.h"
 #include "platform/scene/scene_dump.h"
 
 #include <algorithm>
@@ -132,6 +134,17 @@ TEST_F(PhysicsComponents, ChangesToCollidersReachTheWorldWhileTheirBodyMoves) {
     GameObject* post = Find(scene, "Post");
     auto* armCollider = arm->GetComponent<BoxCollider>();
     auto* postCollider = post->GetComponent<BoxCollider>();
+    GameObject* hull = GameObject::Create("Hull");
+    hull->GetTransform().SetPosition({-10, 0, 0});
+    hull->AddComponent<MeshRenderer>()->SetMesh("Cube");
+    auto* hullCollider = hull->AddComponent<MeshCollider>();
+    // What the loader and the debug tools do: write a field through its visitor.
+    auto writeField = [](Component* component, const char* fields) {
+        ReadContext ctx;
+        const nlohmann::json json = nlohmann::json::parse(fields);
+        auto reader = FieldVisitor::Reader(json, ctx);
+        component->VisitFields(reader);
+    };
     mover->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
     Steps(5);
     auto finds = [](glm::vec3 at, Collider* expected) {
@@ -154,12 +167,25 @@ TEST_F(PhysicsComponents, ChangesToCollidersReachTheWorldWhileTheirBodyMoves) {
          [&] { return arm->GetTransform().Position() + glm::vec3(0, 4.8f, 0); }, armCollider},
         {"the centre of a static collider", [&] { postCollider->SetCenter({0, 3, 0}); },
          [&] { return glm::vec3(10, 3, 0); }, postCollider},
+        {"a size written through the field visitor", [&] { writeField(armCollider, R"({"_size": [1, 12, 1]})"); },
+         [&] { return arm->GetTransform().Position() + glm::vec3(0, 7.5f, 0); }, armCollider},
+        {"the renderer mesh a mesh collider follows", [&] { hull->GetComponent<MeshRenderer>()->SetMesh("Cylinder"); },
+         [&] { return glm::vec3(-10, 0.95f, 0); }, hullCollider},
     };
     for (const auto& c : cases) {
         c.apply();
         Steps(1);
         EXPECT_TRUE(finds(c.where(), c.collider)) << c.change;
     }
+    // A layer change reaches the world too, though no field or transform moved
+    // (without the hull, whose shape is compared at every sync, nothing else is looked at).
+    Destroy(hull);
+    Steps(2);
+    arm->SetLayer(5);
+    Steps(1);
+    const glm::vec3 armCentre = arm->GetTransform().Position() + glm::vec3(0, 2, 0);
+    EXPECT_EQ(Physics::OverlapSphere(armCentre, 0.05f, 1u << 5), std::vector<Collider*>{armCollider});
+    EXPECT_TRUE(Physics::OverlapSphere(armCentre, 0.05f, 1u << 0).empty());
 
     // A body added under a static collider takes it along.
     auto* postBody = post->AddComponent<Rigidbody>();

@@ -75,18 +75,21 @@ TEST_F(PhysicsContacts, ContactBeginsAgainAfterSeparating) {
 struct TriggerCase {
     const char* name;
     bool movingTrigger;  // the trigger rides on a kinematic body and sweeps over a static box
+    bool madeLater = false;  // created solid, turned into a trigger before the first step
 };
 
 TEST_F(PhysicsContacts, TriggerEnteredOnceWhileInside) {
     const TriggerCase cases[] = {{"body falls through a static trigger", false},
-                                 {"kinematic trigger sweeps over a static box", true}};
+                                 {"kinematic trigger sweeps over a static box", true},
+                                 {"body falls through a static box made a trigger", false, true}};
     for (const TriggerCase& c : cases) {
         SCOPED_TRACE(c.name);
         world.Clear();
         ColliderId trigger, other;
         BodyId mover;
         if (!c.movingTrigger) {
-            trigger = StaticBox({0, 0, 0}, {4, 4, 4}, 0, true);
+            trigger = StaticBox({0, 0, 0}, {4, 4, 4}, 0, !c.madeLater);
+            if (c.madeLater) world.SetTrigger(trigger, true);
             mover = Ball({0, 4, 0});
             other = {};
         } else {
@@ -197,6 +200,45 @@ TEST_F(PhysicsContacts, BouncinessCombinesByTheStrongerRule) {
         EXPECT_NEAR(combined, reference, 1e-4f);
     }
     EXPECT_LT(Rebound(world, Bouncy(0.0f), Bouncy(0.0f)), 0.3f);
+}
+
+// Equal blocks share one Bullet shape; each must still meet the world with
+// its own layer and its own material.
+TEST_F(PhysicsContacts, EqualShapesKeepTheirOwnLayerAndMaterial) {
+    world.SetLayersCollide(8, 10, false);
+    Floor(10);
+    // A dumbbell of two equal boxes, the left one on a layer the floor ignores.
+    BodyId dumbbell = Body({0, 0.6f, 0});
+    ColliderId ghost = Attach(dumbbell, ShapeDesc::Box({1, 1, 1}), {-1, 0, 0}, 8);
+    ColliderId solid = Attach(dumbbell, ShapeDesc::Box({1, 1, 1}), {1, 0, 0}, 9);
+    // Two equal balls, only one of them bouncy.
+    BodyId bouncy = Ball({-4, 2, 0}, 0.5f, Bouncy(1.0f, CombineMode::Maximum));
+    BodyId dull = Ball({4, 2, 0}, 0.5f);
+    float bouncyRise = 0.0f, dullRise = 0.0f;
+    bool ghostTouched = false, solidTouched = false;
+    for (int i = 0; i < 40; ++i) {
+        world.Step();
+        bouncyRise = std::max(bouncyRise, world.Velocity(bouncy).y);
+        dullRise = std::max(dullRise, world.Velocity(dull).y);
+        for (const ContactEvent& e : world.ContactEvents()) {
+            ghostTouched = ghostTouched || e.a == ghost || e.b == ghost;
+            solidTouched = solidTouched || e.a == solid || e.b == solid;
+        }
+    }
+    EXPECT_TRUE(solidTouched);
+    EXPECT_FALSE(ghostTouched) << "layers 8 and 10 ignore each other";
+    EXPECT_GT(bouncyRise, 3.0f);
+    EXPECT_LT(dullRise, 0.3f);
+    // Shapes are taken and given back as colliders change and go.
+    world.SetColliderLayer(solid, 8);
+    world.SetColliderShape(ghost, ShapeDesc::Box({2, 1, 1}));
+    world.DestroyCollider(solid);
+    world.DestroyBody(dumbbell);
+    world.Clear();
+    Floor();
+    BodyId box = Box({0, 1, 0});
+    Steps(60);
+    EXPECT_GT(world.BodyPose(box).position.y, 0.0f);
 }
 
 }  // namespace
