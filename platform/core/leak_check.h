@@ -24,7 +24,9 @@ struct IgnoreLeaksInScope {
     IgnoreLeaksInScope(const IgnoreLeaksInScope&) = delete;
     IgnoreLeaksInScope& operator=(const IgnoreLeaksInScope&) = delete;
 #if !defined(QUELLIX_ASAN)
-    IgnoreLeaksInScope() = default;
+    // Written out, so that a guard that does nothing here is not an unused variable.
+    IgnoreLeaksInScope() {}
+    ~IgnoreLeaksInScope() {}
 #endif
 };
 

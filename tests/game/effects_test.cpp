@@ -112,7 +112,9 @@ TEST_F(LevelEffectsTest, AVortexBurstsWhereItThrowsAnObjectOut) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"vortex"});
     const auto& e = EventStream::Captured();
     for (const auto& ev : e)
-        if (ev.value("kind", "") == "effect") EXPECT_FLOAT_EQ(ev.value("x", 0.0f), 20.0f) << "at the exit";
+        if (ev.value("kind", "") == "effect") {
+            EXPECT_FLOAT_EQ(ev.value("x", 0.0f), 20.0f) << "at the exit";
+        }
 }
 
 TEST_F(LevelEffectsTest, KnocksNeedSpeedAndAreSpacedSoACollapseDoesNotRoar) {

@@ -19,7 +19,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kLoseTap = R"({"at": 4.0, "tap": [0.5, 0.27]})";
-constexpr const char* kWinTap = R"({"at": 4.0, "tap": [0.5, 0.478]})";
 
 std::string Script(std::initializer_list<std::string> entries) {
     std::string out = "[";

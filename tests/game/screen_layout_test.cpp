@@ -236,7 +236,9 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
                 return out;
             }();
             for (char32_t cp : cps)
-                if (cp != ' ') EXPECT_NE(&atlas->Find(cp), missing) << "no glyph for U+" << std::hex << int(cp);
+                if (cp != ' ') {
+                    EXPECT_NE(&atlas->Find(cp), missing) << "no glyph for U+" << std::hex << int(cp);
+                }
         }
     }
 }

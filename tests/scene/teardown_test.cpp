@@ -71,7 +71,9 @@ TEST_F(TeardownTest, AnObjectMadeDuringAResetLeavesEveryListWhenFreed) {
         SceneManager::Reset();
         EXPECT_TRUE(g_late.IsAssigned()) << c.name;
         EXPECT_EQ(World::StartCount(), 0u) << c.name << ": nothing freed may wait for its Start";
-        if (g_late) EXPECT_EQ(g_late->GetScene(), SceneManager::PersistentScene()) << c.name;
+        if (g_late) {
+            EXPECT_EQ(g_late->GetScene(), SceneManager::PersistentScene()) << c.name;
+        }
         Frames(2);
         SceneManager::Reset();
         EXPECT_EQ(World::StartCount(), 0u) << c.name;

@@ -25,9 +25,11 @@ void SetState(platform::CanvasGroup& group, bool interactions, bool blockRaycast
 }
 
 platform::RectTransform* ToRectTransform(const platform::Transform& transform) {
-    for (const auto& c : transform.GetGameObject().Components())
-        if (typeid(*c) == typeid(platform::RectTransform) && !c->IsDestroying())
+    for (const auto& c : transform.GetGameObject().Components()) {
+        const platform::Component& component = *c;
+        if (typeid(component) == typeid(platform::RectTransform) && !component.IsDestroying())
             return static_cast<platform::RectTransform*>(c.get());
+    }
     return nullptr;
 }
 
