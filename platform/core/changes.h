@@ -2,9 +2,10 @@
 // A counter that moves whenever something an interface frame is built from
 // may have changed: the hierarchy, activation, enabling, components added or
 // removed, local scale, layers, and (from platform/ui) any element field that
-// is laid out or drawn. Physics reads it too: while it and a few counters of
-// its own stand still, no body or collider needs a look. The interface lays out and builds quads again only when it
-// moved; an idle screen costs nothing but handing the kept quads over.
+// is laid out or drawn. The interface lays out and builds quads again only
+// when it moved; an idle screen costs nothing but handing the kept quads over.
+// Physics reads it too: while it and a few counters of its own stand still,
+// no body or collider needs a look.
 #include <cstdint>
 
 namespace platform {
