@@ -356,6 +356,8 @@ void PhysicsSystem::SyncTransforms() {
     }
     for (Collider* c : s.colliders) {
         if (!c->IsActiveAndEnabled()) continue;
+        const bool follows = c->ShapeFollowsOtherComponents();
+        s.followers = s.followers || follows;
         // Nobody touched it: the same body as last time (or none), the same
         // place on it (a step that moved the body carried its colliders along,
         // see WritePose), the same fields, layer and material.
@@ -363,8 +365,7 @@ void PhysicsSystem::SyncTransforms() {
             c->GetTransform().Version() == c->_transformVersion && c->_fieldVersion == c->_fieldVersionSeen &&
             c->_layer == c->GetGameObject().Layer() &&
             (!c->_materialSeen || c->_materialVersion == c->_materialSeen->Version())) {
-            if (c->ShapeFollowsOtherComponents()) {
-                s.followers = true;
+            if (follows) {
                 const ShapeDesc shape = c->Shape(c->_shapeScale);
                 if (!SameShape(shape, c->_shape)) {
                     w.SetColliderShape(c->_handle, shape);
@@ -404,7 +405,6 @@ void PhysicsSystem::SyncTransforms() {
         c->_fieldVersionSeen = c->_fieldVersion;
         c->_bodyEpoch = s.bodyEpoch;
         c->_transformVersion = c->GetTransform().Version();
-        s.followers = s.followers || c->ShapeFollowsOtherComponents();
     }
     s.settled = Now(s);
     s.settledValid = true;
