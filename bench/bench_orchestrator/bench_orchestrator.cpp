@@ -5,7 +5,8 @@
 // registration and removal, per operation, at 1,000 and 100,000 behaviours.
 //
 // Repetitions run randomly interleaved by default; BM_Interleaved also
-// alternates the three within each iteration and reports their ratio.
+// alternates the four within each iteration and reports the ratios to the
+// plain objects' loop (read the medians of its repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,10 +88,14 @@ void BM_EngineUpdateDispatch(benchmark::State& state) {
     PerCall(state);
 }
 
-// The three passes alternated within each iteration, timed one by one.
+// The four passes alternated within each iteration, timed one by one. The
+// ratios are against the plain loop over plain objects: goals orchestrator
+// <= 1.10 and engine <= 1.05 of it.
+constexpr double kOrchestratorGoal = 1.10, kEngineGoal = 1.05;
+
 void BM_Interleaved(benchmark::State& state) {
     auto& w = World();
-    double orchestrator = 0, plain = 0, engine = 0;
+    double ns[4] = {0, 0, 0, 0};  // orchestrator, same objects, plain objects, engine
     int64_t i = 0;
     for (auto _ : state) {
         auto run = [&](int which) {
@@ -98,22 +103,28 @@ void BM_Interleaved(benchmark::State& state) {
             if (which == 0) w.orchestrator->Update();
             else if (which == 1)
                 for (IManagedBehaviour* b : w.managed) b->OnManagedUpdate();
+            else if (which == 2)
+                for (bench::PlainWorker* p : w.plain) p->Work();
             else platform::World::RunUpdate();
-            double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-            (which == 0 ? orchestrator : which == 1 ? plain : engine) += ns;
-            return ns;
+            const double took = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            ns[which] += took;
+            return took;
         };
         double total = 0;
-        const int first = static_cast<int>(i++ % 3);
-        for (int k = 0; k < 3; ++k) total += run((first + k) % 3);
+        const int first = static_cast<int>(i++ % 4);
+        for (int k = 0; k < 4; ++k) total += run((first + k) % 4);
         state.SetIterationTime(total * 1e-9);
     }
     const double calls = static_cast<double>(i) * kCount;
-    state.counters["orchestrator_ns"] = orchestrator / calls;
-    state.counters["plain_ns"] = plain / calls;
-    state.counters["engine_ns"] = engine / calls;
-    state.counters["orchestrator_vs_plain"] = orchestrator / plain;
-    state.counters["engine_vs_plain"] = engine / plain;
+    state.counters["orchestrator_ns"] = ns[0] / calls;
+    state.counters["same_objs_ns"] = ns[1] / calls;
+    state.counters["plain_ns"] = ns[2] / calls;
+    state.counters["engine_ns"] = ns[3] / calls;
+    const double orchestrator = ns[0] / ns[2], engine = ns[3] / ns[2];
+    state.counters["orchestrator_vs_plain"] = orchestrator;
+    state.counters["engine_vs_plain"] = engine;
+    state.SetLabel(std::string(orchestrator <= kOrchestratorGoal ? "orchestrator goal met" : "orchestrator goal MISSED") +
+                   (engine <= kEngineGoal ? ", engine goal met" : ", engine goal MISSED"));
 }
 
 // Registration for Update and removal in shuffled order, per operation.
