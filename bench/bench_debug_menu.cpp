@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/goal.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/platform_registry.h"
@@ -62,6 +63,7 @@ void BM_RebuildWithFreeLists(benchmark::State& state) {
     }
     state.counters["views_made"] = DebugMenuUI::Instance()->Actions().CreatedCount();
     platform::SceneManager::Reset();
+    bench::Goals(state).None("compare with BM_RebuildWithFreshCopies");
 }
 BENCHMARK(BM_RebuildWithFreeLists)->Unit(benchmark::kMicrosecond);
 
@@ -85,6 +87,7 @@ void BM_LabelRefreshComparesFirst(benchmark::State& state) {
     for (auto _ : state)
         for (auto& v : views) v->Update();
     platform::SceneManager::Reset();
+    bench::Goals(state).None("compare with BM_LabelRefreshAlwaysWrites");
 }
 BENCHMARK(BM_LabelRefreshComparesFirst);
 

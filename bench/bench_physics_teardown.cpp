@@ -10,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/goal.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -99,10 +100,7 @@ void BM_PhysicsTeardown(benchmark::State& state) {
     const double ms = seconds / double(state.iterations()) * 1e3;
     state.counters["teardown_ms"] = ms;
     state.counters["steps_to_rest"] = restSteps;  // -1: still moving at the cap
-    if (n == 5000) {
-        state.counters["goal_ms"] = kGoalMs;
-        state.SetLabel(ms < kGoalMs ? "goal met" : "goal MISSED");
-    }
+    if (n == 5000) bench::Goals(state).AtMost("teardown_ms", ms, kGoalMs);
 }
 BENCHMARK(BM_PhysicsTeardown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/goal.h"
 #include "game/core/game_registry.h"
 #include "game/solver/level_attempts.h"
 #include "game/solver/solve_report.h"
@@ -84,7 +85,7 @@ void BM_AttemptsOneCore(benchmark::State& state) {
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
     state.counters["sim_s_per_attempt"] = simulated / n;
     state.counters["capped_share"] = double(capped) / n;
-    state.SetLabel(capped == 0 ? "goal met: no attempt reached the cap" : "goal MISSED: attempts reached the cap");
+    bench::Goals(state).AtMost("capped_share", double(capped) / n, 0);
 }
 BENCHMARK(BM_AttemptsOneCore)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

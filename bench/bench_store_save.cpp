@@ -2,13 +2,16 @@
 // transaction and its fsync on the calling thread) against Save (a copy of
 // the values handed to the writer thread), on a store file of 20 keys in the
 // temp folder. Each iteration changes a value and saves, as the game does.
+// Goal: the writer-thread save costs the frame under 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/goal.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_directory.h"
@@ -18,6 +21,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr double kFrameGoalUs = 200.0;
 
 struct Store {
     std::string dir;
@@ -54,12 +59,15 @@ BENCHMARK(BM_SaveOnTheFrame_OldSynchronous)->Unit(benchmark::kMicrosecond);
 void BM_SaveOnTheFrame_WriterThread(benchmark::State& state) {
     Store s;
     int n = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         s.store->SetInt("LEVEL", ++n);
         benchmark::DoNotOptimize(s.store->Save());
         s.store->Poll();  // the frame's report of finished commits
         Log::Clear();
     }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    bench::Goals(state).AtMost("us_per_save", us / double(state.iterations()), kFrameGoalUs);
     s.store->Flush();  // after the timed loop
 }
 BENCHMARK(BM_SaveOnTheFrame_WriterThread)->Unit(benchmark::kMicrosecond);

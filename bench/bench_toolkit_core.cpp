@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/goal.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_manager.h"
 #include "toolkit/core/events/event_handler.h"
@@ -34,6 +35,7 @@ void BM_PoolAllocateRelease(benchmark::State& state) {
         g_sink += spark->value;
         pool.Release(std::move(spark));
     }
+    bench::Goals(state).None("compare with BM_BaselineMakeShared");
 }
 BENCHMARK(BM_PoolAllocateRelease);
 
@@ -55,6 +57,7 @@ void BM_BusTriggerWithPayload(benchmark::State& state) {
     platform::SceneManager::PersistentScene();
     for (int i = 0; i < 3; ++i) EventHandler::AddEventListener("bench", EventHandler::Callback::From(&OnEvent));
     for (auto _ : state) EventHandler::TriggerEvent("bench", 1);
+    bench::Goals(state).None("compare with BM_BaselineDirectCalls");
 }
 BENCHMARK(BM_BusTriggerWithPayload);
 

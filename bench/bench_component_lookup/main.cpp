@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "baseline.h"
+#include "bench/goal.h"
 #include "platform/core/component_class.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -115,6 +116,10 @@ void BM_LookupPaired(benchmark::State& state) {
     state.counters["one_dyncast_vs_engine"] = total[2] / total[0];
     state.counters["dyncast_vs_engine"] = total[4] / total[3];
     state.counters["old_vs_engine"] = total[5] / total[3];
+    // The class table exists to beat dynamic_cast: at most its time, for one and for many.
+    bench::Goals(state)
+        .AtMost("engine_vs_dyncast_one", total[0] / total[2], 1.0)
+        .AtMost("engine_vs_dyncast_many", total[3] / total[4], 1.0);
     SceneManager::Reset();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 //   engine_ns      World::RunUpdate over the engine components
 //   same_objs_ns   a bare loop of virtual calls over those same components
 //   plain_ns       a bare loop over small objects of another translation unit
+// Goal: engine_vs_plain at most 1.05 (read the median of several runs).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "bench/goal.h"
 #include "plain_ticker.h"
 
 using namespace platform;
@@ -72,6 +74,7 @@ void BM_DispatchPaired(benchmark::State& state) {
     state.counters["same_objs_ns"] = total[1] / calls * 1e9;
     state.counters["plain_ns"] = total[2] / calls * 1e9;
     state.counters["engine_vs_plain"] = total[0] / total[2];
+    bench::Goals(state).AtMost("engine_vs_plain", total[0] / total[2], 1.05);
     SceneManager::Reset();
 }
 }  // namespace

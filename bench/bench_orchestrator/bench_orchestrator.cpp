@@ -19,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "toolkit/managed_behaviour/managed_behaviour_orchestrator.h"
+#include "bench/goal.h"
 #include "workers.h"
 
 using namespace Orvane::ManagedBehaviour;
@@ -123,8 +124,7 @@ void BM_Interleaved(benchmark::State& state) {
     const double orchestrator = ns[0] / ns[2], engine = ns[3] / ns[2];
     state.counters["orchestrator_vs_plain"] = orchestrator;
     state.counters["engine_vs_plain"] = engine;
-    state.SetLabel(std::string(orchestrator <= kOrchestratorGoal ? "orchestrator goal met" : "orchestrator goal MISSED") +
-                   (engine <= kEngineGoal ? ", engine goal met" : ", engine goal MISSED"));
+    bench::Goals(state).AtMost("orchestrator_vs_plain", orchestrator, kOrchestratorGoal).AtMost("engine_vs_plain", engine, kEngineGoal);
 }
 
 // Registration for Update and removal in shuffled order, per operation.
