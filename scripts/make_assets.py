@@ -293,6 +293,37 @@ def make_pictures():
     write_png("panel_rounded", 64, 64, panel)
 
 
+def make_progress_pictures():
+    """The level map's node, ring, lock and map icon."""
+    def disc(x, y):
+        return (1, 1, 1, coverage(math.hypot(x - 64, y - 64) - 62))
+    write_png("map_node", 128, 128, disc)
+
+    def ring(x, y):
+        return (1, 1, 1, coverage(abs(math.hypot(x - 64, y - 64) - 56) - 6))
+    write_png("map_ring", 128, 128, ring)
+
+    def lock(x, y):
+        body = coverage(rounded_box(x, y, 32, 40, 17, 13, 4))
+        shackle = coverage(abs(math.hypot(x - 32, y - 26) - 11) - 3.5) if y < 30 else 0.0
+        keyhole = coverage(math.hypot(x - 32, y - 38) - 3.5)
+        return (1, 1, 1, max(body * (1 - keyhole), shackle))
+    write_png("icon_lock", 64, 64, lock)
+
+    # A winding path of three stops, for the button that opens the map.
+    def path(x, y):
+        stops = [(16, 50), (46, 34), (20, 14)]
+        dots = max(coverage(math.hypot(x - sx, y - sy) - 7) for sx, sy in stops)
+        def seg(ax, ay, bx, by):
+            vx, vy = bx - ax, by - ay
+            t = max(0, min(1, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
+            return math.hypot(x - ax - vx * t, y - ay - vy * t)
+        line = coverage(min(seg(*stops[0], *stops[1]), seg(*stops[1], *stops[2])) - 2.5)
+        return (1, 1, 1, max(dots, line * 0.8))
+    write_png("icon_map", 64, 64, path)
+
+
 if __name__ == "__main__":
     make_sounds()
     make_pictures()
+    make_progress_pictures()
