@@ -596,17 +596,17 @@ def progress_object():
 
 
 def round_label():
-    # Under the current level's badge from the second round on ("Round 2").
-    return ui("Round Row", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 60)), {"type": "RightToLeftMirror"}], [
-        keyed("round_label", "Round Label", [rect((0.5, 0.5), pos=(-380, 0), size=(240, 56)),
+    # Under the progress bar from the second round on ("Round 2").
+    return ui("Round Row", [rect((0, 1), (1, 1), (0.5, 1), (0, -232), (0, 60))], [
+        keyed("round_label", "Round Label", [rect((0.5, 0.5), size=(260, 56)),
                                              image([0.06, 0.08, 0.14, 0.7], ROUNDED, sliced=True)], [
             ui("Round Label Text", [fill_parent(6)] + text("Round 2", 34, WHITE, True, shrink=True))], active=False),
     ])
 
 
 def map_button():
-    # Under the gear: the level map.
-    return button("Map Button", rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(130, 130)), None,
+    # Beside the gear: the level map.
+    return button("Map Button", rect((1, 1), pivot=(1, 1), pos=(-190, -250), size=(130, 130)), None,
                   [call("progress", "LevelMap", "Open"), call("button_audio", "AudioSource", "Play")],
                   color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_map.png")
 
@@ -647,14 +647,14 @@ def map_node(k):
 
 
 def map_path(count):
-    # Two dots between neighbouring nodes.
+    # A dot between neighbouring nodes, in the gap under the stars.
     dots = []
     for k in range(count - 1):
-        for f in (1 / 3, 2 / 3):
-            x = map_x(k) + (map_x(k + 1) - map_x(k)) * f
-            y = -(MAP_TOP + (k + f) * MAP_ROW)
-            dots.append(ui("Path Dot", [rect((0.5, 1), pos=(round(x), round(y)), size=(20, 20)),
-                                        image([1, 1, 1, 0.35], "assets/textures/map_node.png")]))
+        f = 0.6
+        x = map_x(k) + (map_x(k + 1) - map_x(k)) * f
+        y = -(MAP_TOP + (k + f) * MAP_ROW)
+        dots.append(ui("Path Dot", [rect((0.5, 1), pos=(round(x), round(y)), size=(18, 18)),
+                                    image([1, 1, 1, 0.35], "assets/textures/map_node.png")]))
     return ui("Map Path", [fill_parent()], dots)
 
 
@@ -672,7 +672,7 @@ def level_map_page():
                                                  {"type": "RightToLeftMirror", "_deep": True}],
                   [map_path(count)] + [map_node(k) for k in range(count)]),
         ]),
-        ui("Map Header", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, MAP_HEADER))], [
+        ui("Map Header", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, MAP_HEADER)), {"type": "RightToLeftMirror"}], [
             header_back,
             ui("Map Title", [rect((0.5, 0.5), pos=(0, -10), size=(700, 110))] + text("Levels", 72, WHITE, True, term="LEVELS")),
             button("Map Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -10), size=(120, 120)), None,
@@ -715,7 +715,7 @@ def restart_confirm():
                                        call("button_audio", "AudioSource", "Play")]
     return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
         ui("Restart Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
-        ui("Restart Dialog", [rect((0.5, 0.5), size=(860, 720)), image(PANEL, ROUNDED, sliced=True, target=True)], [
+        ui("Restart Dialog", [rect((0.5, 0.5), size=(860, 720)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
             ui("Restart Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -45), size=(780, 110))]
                + text("Back to level 1?", 64, WHITE, True, term="BACK_TO_LEVEL_ONE_CONFIRM")),
             ui("Restart Note", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(760, 130))]

@@ -310,17 +310,10 @@ def make_progress_pictures():
         return (1, 1, 1, max(body * (1 - keyhole), shackle))
     write_png("icon_lock", 64, 64, lock)
 
-    # A winding path of three stops, for the button that opens the map.
-    def path(x, y):
-        stops = [(16, 50), (46, 34), (20, 14)]
-        dots = max(coverage(math.hypot(x - sx, y - sy) - 7) for sx, sy in stops)
-        def seg(ax, ay, bx, by):
-            vx, vy = bx - ax, by - ay
-            t = max(0, min(1, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-            return math.hypot(x - ax - vx * t, y - ay - vy * t)
-        line = coverage(min(seg(*stops[0], *stops[1]), seg(*stops[1], *stops[2])) - 2.5)
-        return (1, 1, 1, max(dots, line * 0.8))
-    write_png("icon_map", 64, 64, path)
+    # Four tiles, for the button that opens the map of levels.
+    def tiles(x, y):
+        return (1, 1, 1, max(coverage(rounded_box(x, y, cx, cy, 11, 11, 4)) for cx in (19, 45) for cy in (19, 45)))
+    write_png("icon_map", 64, 64, tiles)
 
 
 if __name__ == "__main__":
