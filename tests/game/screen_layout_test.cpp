@@ -193,7 +193,8 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
     ASSERT_NE(scene, nullptr);
     Device::SetScreenSize(1080, 1920);
     for (const char* name : {"Win Group", "Lose Group", "No Video Message", "Settings Panel", "Reset Confirm",
-                             "How To Play", "Goal Message", "Start Panel"})
+                             "How To Play", "Goal Message", "Start Panel", "Finale", "Level Map", "Restart Confirm",
+                             "Restart Continue Button", "Round Label"})
         Find(scene, name)->SetActive(true);
     if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
     Frames(1);
@@ -204,6 +205,12 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
             labels.emplace_back(go->GetComponent<Text>(), lt->Term());
     Text* goal = Find(scene, "Goal Text")->GetComponent<Text>();
     for (const char* term : {"GOAL_FALL", "GOAL_FALL_KEEP", "GOAL_KEEP", "GOAL_ANY"}) labels.emplace_back(goal, term);
+    // Texts the game fills in with numbers ("{0}" stands for them).
+    const std::pair<const char*, const char*> filled[] = {
+        {"Stars Caption", "STARS_FIRST_BALL"}, {"Stars Caption", "STARS_SECOND_BALL"},
+        {"Stars Caption", "STARS_MORE_BALLS"}, {"Round Label Text", "ROUND"}, {"Finale Round", "FINALE_ROUND"},
+        {"Restart Continue Label", "CONTINUE_AT_LEVEL"}, {"Restart Continue Label", "CONTINUE_AT_LEVEL_ROUND"}};
+    for (auto [name, term] : filled) labels.emplace_back(Find(scene, name)->GetComponent<Text>(), term);
     ASSERT_GT(labels.size(), 20u);
 
     for (const std::string& language : languages) {
