@@ -51,14 +51,17 @@ struct ScreenSet {
 };
 const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
                                            "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
-                                           "How To Play", "Debug Panel"};
+                                           "How To Play", "Debug Panel", "Finale", "Restart Confirm", "Round Label"};
 const ScreenSet kScreens[] = {
-    {"level", {"Top Bar", "Settings Button", "Refresh Button", "Goal Message"}},
+    {"level", {"Top Bar", "Settings Button", "Map Button", "Refresh Button", "Goal Message"}},
+    {"second round", {"Top Bar", "Round Label", "Settings Button", "Map Button", "Refresh Button", "Goal Message"}},
+    {"finale", {"Finale"}},
+    {"restart question", {"Restart Confirm", "Restart Continue Button"}},
     {"start", {"Start Panel"}},
     {"settings", {"Settings Panel"}},
     {"how to play", {"How To Play"}},
     {"reset question", {"Reset Confirm"}},
-    {"win", {"Top Bar", "Settings Button", "Win Group"}},
+    {"win", {"Top Bar", "Settings Button", "Map Button", "Win Group"}},
     {"lose", {"Top Bar", "Settings Button", "Lose Group", "No Video Message"}},
     {"video ad", {}, true},
 };
