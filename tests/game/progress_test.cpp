@@ -198,11 +198,15 @@ TEST_F(ProgressTest, RestartAsksFirstAndOffersTheHighestLevel) {
         const char* answer;
         std::vector<int> starts;
         int continueTo;
+        const char* offer;  // the continue button's text
     };
+    const int count = LevelCount();
     const std::vector<Case> cases = {
-        {"yes", 7, 7, "Restart Yes Button", {7, 0}, -1},
-        {"no", 7, 7, "Restart No Button", {7}, -1},
-        {"continue from the highest", 2, 24, "Restart Continue Button", {2, 24}, 24},
+        {"yes", 7, 7, "Restart Yes Button", {7, 0}, -1, ""},
+        {"no", 7, 7, "Restart No Button", {7}, -1, ""},
+        {"continue from the highest", 2, 24, "Restart Continue Button", {2, 24}, 24, "Continue at level 25"},
+        {"continue in the second round", 2, count + 5, "Restart Continue Button", {2, count + 5}, count + 5,
+         "Continue at level 6, round 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +220,12 @@ TEST_F(ProgressTest, RestartAsksFirstAndOffersTheHighestLevel) {
         EXPECT_EQ(asked[0]["continueTo"], c.continueTo);
         EXPECT_EQ(LevelStarts(events), c.starts);
         EXPECT_EQ(LastSaved(events, "MAX_LEVEL"), c.highest);
-        EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Restart Confirm"));
+        const json dump = session.Dump();
+        EXPECT_FALSE(Active(dump, "Canvas/Column/Restart Confirm"));
+        if (*c.offer) {
+            EXPECT_EQ(Fields(dump, "Canvas/Column/Restart Confirm/Restart Dialog/Restart Continue Button/Restart Continue Label",
+                             "Text").value("_text", ""), c.offer);
+        }
     }
 }
 
