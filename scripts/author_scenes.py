@@ -613,7 +613,7 @@ def map_button():
 
 def win_stars():
     # Filled by LevelStars at each win: earned stars gold, the others dim.
-    return ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150))], [
+    return ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150)), {"type": "RightToLeftMirror"}], [
         keyed("win_star_%d" % k, "Star %d" % k, [rect((0.5, 0.5), pos=(x, y), size=(sz, sz)),
                                                  image(GOLD, "assets/textures/star.png")])
         for k, (x, y, sz) in enumerate([(-170, -10, 130), (0, 15, 160), (170, -10, 130)])] + [
@@ -722,12 +722,12 @@ def restart_confirm():
                + text("Your stars and the highest level you reached are kept.", 40, WHITE, False,
                       term="RESTART_KEEPS")),
             keyed("restart_continue", "Restart Continue Button",
-                  [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 230), size=(710, 130)),
+                  [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 230), size=(780, 130)),
                    image(ACCENT, ROUNDED, sliced=True, target=True),
                    {"type": "Button", "_normalColor": WHITE, "_pressedColor": [0.8, 0.8, 0.8, 1],
                     "_disabledColor": [0.6, 0.6, 0.6, 0.6], "_onClick": restart_calls("ContinueFromHighest")}], [
                 keyed("restart_continue_label", "Restart Continue Label", [fill_parent(12)]
-                      + text("Continue at level 12", 50, WHITE, True, shrink=True))], active=False),
+                      + text("Continue at level 12", 46, WHITE, True, shrink=True))], active=False),
             button("Restart Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-185, 60), size=(340, 140)), "Yes",
                    restart_calls("Confirm"), color=RED, label_size=58, term="YES"),
             button("Restart No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(185, 60), size=(340, 140)), "No",
