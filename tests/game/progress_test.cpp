@@ -93,6 +93,12 @@ TEST_F(ProgressTest, StarsCountTheBallsThrownAndTheBestIsSaved) {
             EXPECT_EQ(win["_color"][3].get<float>() == 1.0f, k < c.earned) << "win screen star " << k;
             EXPECT_EQ(map["_color"][3].get<float>() == 1.0f, k < c.saved) << "map star " << k;
         }
+        // After a relaunch the map still shows them.
+        session.PlayFrames(Script({Press(4.0, "Map Button")}), 60 * 5);
+        const json again = session.Dump();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Fields(again, kMapNode + "1/Stars/Star " + std::to_string(k), "Image")["_color"][3].get<float>() == 1.0f,
+                      k < c.saved) << "map star " << k << " after a relaunch";
     }
 }
 
