@@ -10,6 +10,7 @@ running this script again.
 """
 import glob
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -166,7 +167,7 @@ def game_scene():
     ids = Ids()
     for k in ["camera", "ball", "target", "fall", "level", "win_audio", "lose_audio", "transition_audio",
               "launch_audio", "hit_audio", "button_audio", "confetti", "transition", "settings", "debug",
-              "ads", "ads_controller", "notifications", "shake", "save", "effects", "goal"]:
+              "ads", "ads_controller", "notifications", "shake", "save", "effects", "goal", "progress"]:
         ids(k)
     # Interface ids are made as the tree is built; references below use the names.
     canvas = game_canvas()
@@ -212,7 +213,7 @@ def game_scene():
                          "_progressionBar": ids["progress_fill"], "_winGroup": ids["win_group"],
                          "_looseGroup": ids["lose_group"], "_winAudio": ids["win_audio"],
                          "_looseAudio": ids["lose_audio"], "_transitionSound": ids["transition_audio"],
-                         "_levelWinParticles": ids["confetti"]}]},
+                         "_levelWinParticles": ids["confetti"], "_roundLabel": ids["round_label"]}]},
         {"id": ids["save"], "name": "Save", "components": [{"type": "SaveManager"}]},
         {"id": ids["win_audio"], "name": "Win Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/win.wav"}]},
         {"id": ids["lose_audio"], "name": "Lose Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/lose.wav"}]},
@@ -238,12 +239,15 @@ def game_scene():
         {"id": ids["goal"], "name": "Level Goal",
          "components": [{"type": "LevelGoal", "_message": ids["goal_message"], "_label": ids["goal_text"],
                          "_waitWhileActive": ids["start_panel"]}]},
+        progress_object(),
         {"id": ids["settings"], "name": "Settings",
          "components": [{"type": "VibrationSettings", "_tick": ids["vibration_tick"]},
                         {"type": "ScreenShakeSettings", "_tick": ids["shake_tick"]},
                         {"type": "SoundSettings", "_tick": ids["sound_tick"]},
                         {"type": "HowToPlay", "_page": ids["how_to_play"]},
-                        {"type": "PrivacyPolicy"}, {"type": "RestartGame"},
+                        {"type": "PrivacyPolicy"},
+                        {"type": "RestartGame", "_confirmPanel": ids["restart_confirm"],
+                         "_continueButton": ids["restart_continue"], "_continueLabel": ids["restart_continue_label"]},
                         {"type": "ResetProgress", "_confirmPanel": ids["reset_confirm"], "_saveManager": ids["save"],
                          "_vibration": ids["settings"], "_shake": ids["settings"], "_sound": ids["settings"]}]},
         {"id": ids["debug"], "name": "Debug",
@@ -306,13 +310,16 @@ def game_canvas():
               "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm", "sound_tick",
               "how_to_play", "start_panel", "goal_message", "goal_text", "canvas", "column"]:
         ids(k)
+    for k in PROGRESS_KEYS:
+        ids(k)
     # Drawn in this order: the settings panel and its question come above the
     # end screens, and the cover above everything.
     # Every screen lives in the column (a centred portrait strip on landscape
     # screens); only the cover spans the whole window.
     column = keyed("column", "Column", [fill_parent()],
-                   [top_bar(), settings_button(), refresh_button(), goal_message(), win_screen(), lose_screen(),
-                    no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play(), debug_panel()])
+                   [top_bar(), round_label(), settings_button(), map_button(), refresh_button(), goal_message(),
+                    win_screen(), lose_screen(), no_video_message(), start_panel(), finale_page(), level_map_page(),
+                    settings_panel(), reset_confirm(), restart_confirm(), how_to_play(), debug_panel()])
     return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
                                                           "_matchWidthOrHeight": 0.5},
                                       {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"]}],
@@ -390,9 +397,9 @@ def settings_panel():
             button("Reset Button", rect(size=(560, 100)), "Reset progress",
                    [call("settings", "ResetProgress", "Ask"), call("button_audio", "AudioSource", "Play")],
                    color=[0.55, 0.25, 0.30, 1], label_size=42, term="RESET_PROGRESS"),
-            button("Restart Button", rect(size=(560, 100)), "Restart",
-                   [call("settings", "RestartGame", "RestartGameClicked"), call("settings_panel", "SettingsMenu", "Disable")],
-                   color=[0.25, 0.30, 0.45, 1], label_size=42, term="RESTART"),
+            button("Restart Button", rect(size=(560, 100)), "Back to level 1",
+                   [call("settings", "RestartGame", "Ask"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.25, 0.30, 0.45, 1], label_size=42, term="BACK_TO_LEVEL_ONE"),
         ]),
     ], active=False)
 
@@ -482,10 +489,7 @@ def win_screen():
             ui("Win Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.35])]),
             ui("Win Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
                + text("Level complete!", 110, WHITE, True, term="LEVEL_COMPLETE")),
-            ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150))], [
-                ui("Star %d" % k, [rect((0.5, 0.5), pos=(x, y), size=(sz, sz)),
-                                   image([1.0, 0.84, 0.29, 1], "assets/textures/star.png")])
-                for k, (x, y, sz) in enumerate([(-170, -10, 130), (0, 15, 160), (170, -10, 130)])]),
+            win_stars(),
             keyed("win_buttons", "Win Buttons", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)),
                                                  {"type": "CanvasGroup"}], [
                 button("Next Button", fill_parent(), "Next", [call("level", "LevelController", "NextLevel"),
@@ -567,6 +571,169 @@ def debug_panel():
                [call("debug", "DebugController", "LoadPreviousLevel")], color=[0.25, 0.30, 0.45, 1], label_size=60),
         button("Debug Next", rect((0, 0.5), pivot=(0, 0.5), pos=(675, 0), size=(190, 120)), ">",
                [call("debug", "DebugController", "LoadNextLevel")], color=[0.25, 0.30, 0.45, 1], label_size=60),
+    ], active=False)
+
+
+# ------------------------------------------------------------------ progress: stars, map, finale, restart
+
+PROGRESS_KEYS = ["round_label", "win_star_0", "win_star_1", "win_star_2", "stars_caption", "map_page", "map_scroll",
+                 "map_content", "finale_page", "finale_stars", "finale_round", "restart_confirm", "restart_continue",
+                 "restart_continue_label"]
+GOLD = [1.0, 0.84, 0.29, 1]
+MAP_ROW = 230         # canvas units from one level's node to the next
+MAP_TOP = 170         # room above the first node
+MAP_HEADER = 230      # the map's title bar
+
+
+def progress_object():
+    return {"id": ids["progress"], "name": "Progress",
+            "components": [{"type": "LevelStars", "_stars": [ids["win_star_%d" % k] for k in range(3)],
+                            "_caption": ids["stars_caption"]},
+                           {"type": "LevelMap", "_page": ids["map_page"], "_scroll": ids["map_scroll"]},
+                           {"type": "Finale", "_page": ids["finale_page"], "_starsLabel": ids["finale_stars"],
+                            "_roundLabel": ids["finale_round"], "_confetti": ids["confetti"],
+                            "_sound": ids["win_audio"]}]}
+
+
+def round_label():
+    # Under the progress bar from the second round on ("Round 2").
+    return ui("Round Row", [rect((0, 1), (1, 1), (0.5, 1), (0, -232), (0, 60))], [
+        keyed("round_label", "Round Label", [rect((0.5, 0.5), size=(260, 56)),
+                                             image([0.06, 0.08, 0.14, 0.7], ROUNDED, sliced=True)], [
+            ui("Round Label Text", [fill_parent(6)] + text("Round 2", 34, WHITE, True, shrink=True))], active=False),
+    ])
+
+
+def map_button():
+    # Beside the gear: the level map.
+    return button("Map Button", rect((1, 1), pivot=(1, 1), pos=(-190, -250), size=(130, 130)), None,
+                  [call("progress", "LevelMap", "Open"), call("button_audio", "AudioSource", "Play")],
+                  color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_map.png")
+
+
+def win_stars():
+    # Filled by LevelStars at each win: earned stars gold, the others dim.
+    return ui("Win Stars", [rect((0.5, 0.5), pos=(0, 240), size=(520, 150)), {"type": "RightToLeftMirror"}], [
+        keyed("win_star_%d" % k, "Star %d" % k, [rect((0.5, 0.5), pos=(x, y), size=(sz, sz)),
+                                                 image(GOLD, "assets/textures/star.png")])
+        for k, (x, y, sz) in enumerate([(-170, -10, 130), (0, 15, 160), (170, -10, 130)])] + [
+        keyed("stars_caption", "Stars Caption", [rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(940, 70))]
+              + text("First ball: 3 stars!", 42, WHITE, True, shrink=True)),
+    ])
+
+
+def map_x(k):
+    # The path winds from side to side.
+    return round(260 * math.sin(k * math.pi / 4))
+
+
+def map_node(k):
+    y = -(MAP_TOP + k * MAP_ROW)
+    stars = ui("Stars", [rect((0.5, 0.5), pos=(0, -100), size=(170, 52))], [
+        ui("Star %d" % j, [rect((0.5, 0.5), pos=(x, 0), size=(48, 48)), image(GOLD, "assets/textures/star.png")])
+        for j, x in enumerate([-54, 0, 54])])
+    node = button("Map Level %d" % (k + 1), rect((0.5, 1), pos=(map_x(k), y), size=(150, 150)), None,
+                  [call("progress", "LevelMap", "Play", k), call("button_audio", "AudioSource", "Play")],
+                  color=TEAL)
+    node["components"][1] = image(TEAL, "assets/textures/map_node.png", target=True)
+    node["children"] = [
+        ui("Number", [fill_parent()] + text(str(k + 1), 64, WHITE, True)),
+        ui("Lock", [rect((0.5, 0.5), size=(76, 76)), image([1, 1, 1, 0.75], "assets/textures/icon_lock.png")],
+           active=False),
+        ui("Marker", [rect((0.5, 0.5), size=(196, 196)), image(WHITE, "assets/textures/map_ring.png")], active=False),
+        stars,
+    ]
+    return node
+
+
+def map_path(count):
+    # A dot between neighbouring nodes, in the gap under the stars.
+    dots = []
+    for k in range(count - 1):
+        f = 0.6
+        x = map_x(k) + (map_x(k + 1) - map_x(k)) * f
+        y = -(MAP_TOP + (k + f) * MAP_ROW)
+        dots.append(ui("Path Dot", [rect((0.5, 1), pos=(round(x), round(y)), size=(18, 18)),
+                                    image([1, 1, 1, 0.35], "assets/textures/map_node.png")]))
+    return ui("Map Path", [fill_parent()], dots)
+
+
+def level_map_page():
+    count = len(LEVEL_NAMES)
+    height = MAP_TOP + (count - 1) * MAP_ROW + 260
+    header_back = ui("Map Header Back", [rect((0, 0), (1, 1), pos=(0, 1500), size=(6000, 3000)),
+                                         image(PANEL[:3] + [1], target=True)])
+    return keyed("map_page", "Level Map", [fill_parent(), {"type": "CanvasGroup"}], [
+        ui("Map Back", [beyond_column(), image([0.09, 0.11, 0.19, 1], target=True)]),
+        keyed("map_scroll", "Map Scroll", [rect((0, 0), (1, 1), pos=(0, -MAP_HEADER / 2), size=(0, -MAP_HEADER)),
+                                           image([0, 0, 0, 0], target=True),
+                                           {"type": "ScrollRect", "_content": ids["map_content"]}], [
+            keyed("map_content", "Map Content", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, height)),
+                                                 {"type": "RightToLeftMirror", "_deep": True}],
+                  [map_path(count)] + [map_node(k) for k in range(count)]),
+        ]),
+        ui("Map Header", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, MAP_HEADER)), {"type": "RightToLeftMirror"}], [
+            header_back,
+            ui("Map Title", [rect((0.5, 0.5), pos=(0, -10), size=(700, 110))] + text("Levels", 72, WHITE, True, term="LEVELS")),
+            button("Map Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -10), size=(120, 120)), None,
+                   [call("progress", "LevelMap", "Close"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png"),
+        ]),
+    ], active=False)
+
+
+def finale_page():
+    # After the last level: the whole list done, then the next round.
+    return keyed("finale_page", "Finale", [fill_parent(), {"type": "CanvasGroup"}], [
+        ui("Finale Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.72], target=True)]),
+        ui("Finale Star", [rect((0.5, 0.5), pos=(0, 480), size=(380, 380)), image(GOLD, "assets/textures/star.png")]),
+        ui("Finale Title", [rect((0.5, 0.5), pos=(0, 170), size=(980, 240))]
+           + text("You finished every level!", 92, WHITE, True, term="FINALE_TITLE")),
+        ui("Finale Stars", [rect((0.5, 0.5), pos=(0, -10), size=(560, 110)),
+                            image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True)], [
+            ui("Finale Stars Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(80, 80)),
+                                     image(GOLD, "assets/textures/star.png")]),
+            keyed("finale_stars", "Finale Stars Text", [rect((0, 0), (1, 1), pos=(50, 0), size=(-140, 0))]
+                  + text("180 / 180", 60, WHITE, True)),
+        ]),
+        keyed("finale_round", "Finale Round", [rect((0.5, 0.5), pos=(0, -170), size=(940, 150))]
+              + text("Round 2 starts now: every level again, from the first.", 44, WHITE, False, shrink=True)),
+        button("Finale Map Button", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 530), size=(520, 120)), "Level map",
+               [call("progress", "Finale", "Close"), call("progress", "LevelMap", "Open"),
+                call("button_audio", "AudioSource", "Play")], color=TEAL, label_size=48, term="LEVEL_MAP"),
+        button("Finale Continue Button", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)), "Keep playing",
+               [call("progress", "Finale", "Close"), call("button_audio", "AudioSource", "Play")],
+               color=GREEN, label_size=64, term="KEEP_PLAYING"),
+    ], active=False)
+
+
+def restart_confirm():
+    # Above the settings panel like the reset question; it says what is kept,
+    # and offers the highest level reached when the player is below it.
+    restart_calls = lambda operation: [call("settings", "RestartGame", operation),
+                                       call("settings_panel", "SettingsMenu", "Disable"),
+                                       call("button_audio", "AudioSource", "Play")]
+    return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
+        ui("Restart Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
+        ui("Restart Dialog", [rect((0.5, 0.5), size=(860, 720)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
+            ui("Restart Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -45), size=(780, 110))]
+               + text("Back to level 1?", 64, WHITE, True, term="BACK_TO_LEVEL_ONE_CONFIRM")),
+            ui("Restart Note", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(760, 130))]
+               + text("Your stars and the highest level you reached are kept.", 40, WHITE, False,
+                      term="RESTART_KEEPS")),
+            keyed("restart_continue", "Restart Continue Button",
+                  [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 230), size=(780, 130)),
+                   image(ACCENT, ROUNDED, sliced=True, target=True),
+                   {"type": "Button", "_normalColor": WHITE, "_pressedColor": [0.8, 0.8, 0.8, 1],
+                    "_disabledColor": [0.6, 0.6, 0.6, 0.6], "_onClick": restart_calls("ContinueFromHighest")}], [
+                keyed("restart_continue_label", "Restart Continue Label", [fill_parent(12)]
+                      + text("Continue at level 12", 46, WHITE, True, shrink=True))], active=False),
+            button("Restart Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-185, 60), size=(340, 140)), "Yes",
+                   restart_calls("Confirm"), color=RED, label_size=58, term="YES"),
+            button("Restart No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(185, 60), size=(340, 140)), "No",
+                   [call("settings", "RestartGame", "Cancel"), call("button_audio", "AudioSource", "Play")],
+                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO"),
+        ]),
     ], active=False)
 
 

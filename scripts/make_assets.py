@@ -293,6 +293,30 @@ def make_pictures():
     write_png("panel_rounded", 64, 64, panel)
 
 
+def make_progress_pictures():
+    """The level map's node, ring, lock and map icon."""
+    def disc(x, y):
+        return (1, 1, 1, coverage(math.hypot(x - 64, y - 64) - 62))
+    write_png("map_node", 128, 128, disc)
+
+    def ring(x, y):
+        return (1, 1, 1, coverage(abs(math.hypot(x - 64, y - 64) - 56) - 6))
+    write_png("map_ring", 128, 128, ring)
+
+    def lock(x, y):
+        body = coverage(rounded_box(x, y, 32, 40, 17, 13, 4))
+        shackle = coverage(abs(math.hypot(x - 32, y - 26) - 11) - 3.5) if y < 30 else 0.0
+        keyhole = coverage(math.hypot(x - 32, y - 38) - 3.5)
+        return (1, 1, 1, max(body * (1 - keyhole), shackle))
+    write_png("icon_lock", 64, 64, lock)
+
+    # Four tiles, for the button that opens the map of levels.
+    def tiles(x, y):
+        return (1, 1, 1, max(coverage(rounded_box(x, y, cx, cy, 11, 11, 4)) for cx in (19, 45) for cy in (19, 45)))
+    write_png("icon_map", 64, 64, tiles)
+
+
 if __name__ == "__main__":
     make_sounds()
     make_pictures()
+    make_progress_pictures()

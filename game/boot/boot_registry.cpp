@@ -13,5 +13,9 @@ void RegisterBoot() {
     ComponentRegistry::Register<MainMenuController>("MainMenuController")
         .Operation("OnButtonClicked", &MainMenuController::OnButtonClicked);
     ComponentRegistry::Register<RestartGame>("RestartGame")
-        .Operation("RestartGameClicked", &RestartGame::RestartGameClicked);
+        .Operation("RestartGameClicked", &RestartGame::RestartGameClicked)
+        .Operation("Ask", &RestartGame::Ask)
+        .Operation("Confirm", &RestartGame::Confirm)
+        .Operation("ContinueFromHighest", &RestartGame::ContinueFromHighest)
+        .Operation("Cancel", &RestartGame::Cancel);
 }

@@ -13,6 +13,7 @@
 #include "game/localization/localized_text.h"
 #include "game/notifications/notifications_registry.h"
 #include "game/pause/game_pause.h"
+#include "game/progress/progress_registry.h"
 #include "game/settings/settings_registry.h"
 #include "game/solver/solve_command.h"
 #include "platform/platform_registry.h"
@@ -46,4 +47,5 @@ void RegisterGame() {
     RegisterSolver();
     RegisterEffects();
     RegisterLayout();
+    RegisterProgress();
 }

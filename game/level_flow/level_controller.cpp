@@ -9,6 +9,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/level_flow/save_manager.h"
 #include "game/level_objects/entity.h"
+#include "game/progress/level_numbers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
@@ -163,8 +164,7 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     if (auto op = SceneManager::LoadSceneAsync(_levelsScenes[SceneSlot(index)]._index)) co_await op;
 
     _levelSceneLoaded = true;
-    IfSet(_currentLevelLabel, "_currentLevelLabel", [&](auto& t) { t.SetText(std::to_string(_currentLevel + 1)); });
-    IfSet(_nextLevelLabel, "_nextLevelLabel", [&](auto& t) { t.SetText(std::to_string(_currentLevel + 2)); });
+    ShowLevelNumbers();
     IfSet(_progressionBar, "_progressionBar", [](auto& bar) { bar.SetFillAmount(0.0f); });
     BallController::Instance->ResetBall();
     CameraController::Instance->ResetCamera();
@@ -239,6 +239,21 @@ Routine LevelController::AddOneShotCoroutine() {
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
 
+void LevelController::ShowLevelNumbers() {
+    // Later rounds show the level's own number and say which round it is.
+    const int count = static_cast<int>(_levelsScenes.size());
+    const int round = LevelNumbers::Round(_currentLevel, count);
+    IfSet(_currentLevelLabel, "_currentLevelLabel",
+          [&](auto& t) { t.SetText(std::to_string(LevelNumbers::Shown(_currentLevel, count))); });
+    IfSet(_nextLevelLabel, "_nextLevelLabel",
+          [&](auto& t) { t.SetText(std::to_string(LevelNumbers::Shown(_currentLevel + 1, count))); });
+    if (platform::GameObject* badge = _roundLabel.GetOrNull()) {
+        if (auto* label = badge->GetComponentInChildren<platform::Text>(true); label && round > 1)
+            label->SetText(LevelNumbers::Localized("ROUND", round));
+        badge->SetActive(round > 1);
+    }
+}
+
 void LevelController::CheckLevelEntries() const {
     const auto& build = SceneManager::BuildList();
     for (size_t i = 0; i < _levelsScenes.size(); ++i) {
@@ -266,6 +281,7 @@ void LevelController::VisitFields(platform::FieldVisitor& v) {
     v("_looseAudio", _looseAudio);
     v("_transitionSound", _transitionSound);
     v("_levelWinParticles", _levelWinParticles);
+    v("_roundLabel", _roundLabel);
 }
 
 void LevelController::DumpState(nlohmann::json& out) const {

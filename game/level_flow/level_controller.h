@@ -7,7 +7,9 @@
 // fell, or everything came to rest short of the goal).
 //
 // Past the last level the list comes round again: level index n plays the
-// scene of entry n % count, while labels, saves and analytics keep n itself.
+// scene of entry n % count, while saves and analytics keep n itself; the
+// labels show entry n % count's number and, from the second round on,
+// _roundLabel says which round it is.
 // While a load or a one-more-shot is starting, other requests are refused.
 //
 // Every level end is announced through _onLevelEnd (true for a win, false for
@@ -76,6 +78,7 @@ public:
     platform::Ref<platform::AudioSource> _looseAudio;
     platform::Ref<platform::AudioSource> _transitionSound;
     platform::Ref<platform::ParticleSystem> _levelWinParticles;
+    platform::Ref<platform::GameObject> _roundLabel;  // optional; shown, with its text, from the second round
 
     // Run-time state.
     // The loaded level's objects; empty optional from the scene swap until LevelRoot hands them over.
@@ -102,6 +105,7 @@ private:
     // Raises _onLevelEnd and writes "level_end" to the events stream.
     void RaiseLevelEnd(bool win);
     void CheckLevelEntries() const;
+    void ShowLevelNumbers();
 
     platform::RoutineHandle _loadLevelCoroutine;
     platform::RoutineHandle _oneShotCoroutine;  // cover, reset, uncover; its check runs as the current one

@@ -1,6 +1,7 @@
 #include "game/level_flow/save_manager.h"
 
 #include "game/level_flow/level_controller.h"
+#include "platform/core/log.h"
 #include "platform/services/services_system.h"
 #include "platform/storage/key_value_store.h"
 
@@ -37,6 +38,19 @@ bool SaveManager::LoadSound() { return ServicesSystem::Store().GetInt(kSoundKey,
 
 void SaveManager::SaveSound(bool enabled) {
     ServicesSystem::Store().SetInt(kSoundKey, enabled ? 1 : 0);
+    ServicesSystem::Store().Save();
+}
+
+int SaveManager::LoadStars(int slot) {
+    const int stored = ServicesSystem::Store().GetInt(StarsKey(slot), 0);
+    if (stored >= 0 && stored <= kMaxStars) return stored;
+    platform::Log::Warning("SaveManager: " + StarsKey(slot) + " holds " + std::to_string(stored) +
+                           ", not 0 to 3 stars; read as " + std::to_string(stored < 0 ? 0 : kMaxStars));
+    return stored < 0 ? 0 : kMaxStars;
+}
+
+void SaveManager::SaveStars(int slot, int stars) {
+    ServicesSystem::Store().SetInt(StarsKey(slot), stars);
     ServicesSystem::Store().Save();
 }
 

@@ -4,6 +4,10 @@
 //   "LEVEL", "MAX_LEVEL"  level progress (default 0)
 //   "VIBRATION"           on when exactly 1 (default 0)
 //   "CAM_SHAKE"           on when exactly 1 (default 1)
+//   "STARS_<n>"           the best stars (0 to 3) earned at level entry n; a
+//                         save from before stars has none, so every level reads 0
+#include <string>
+
 #include "platform/core/component.h"
 
 class SaveManager : public platform::Component {
@@ -20,6 +24,12 @@ public:
     static bool LoadSound();
     static void SaveSound(bool enabled);
 
+    // The best stars of level entry `slot` (0 to 3; a stored value outside that is logged and clamped).
+    static int LoadStars(int slot);
+    // Writes `stars` for level entry `slot` and saves.
+    static void SaveStars(int slot, int stars);
+    static std::string StarsKey(int slot) { return kStarsKeyPrefix + std::to_string(slot); }
+
     // Forgets every key of the store and writes it (a button's call).
     void ResetSave();
 
@@ -28,4 +38,6 @@ public:
     static constexpr const char* kVibrationKey = "VIBRATION";
     static constexpr const char* kCamShakeKey = "CAM_SHAKE";
     static constexpr const char* kSoundKey = "SOUND";
+    static constexpr const char* kStarsKeyPrefix = "STARS_";
+    static constexpr int kMaxStars = 3;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
 
@@ -76,10 +77,23 @@ Selectable* UiEvents::HandlerFor(GameObject* hit) {
 
 GameObject* UiEvents::Raycast(glm::vec2 screen) { return Hit(UiLayout::Run(UiSystem::ScreenSize()), screen); }
 
+GameObject* UiEvents::Hit(const UiFrame& frame, glm::vec2 screen) { return platform::Hit(frame, screen); }
+
+void UiEvents::CancelPress(long long pointerId) {
+    auto it = P().pressed.find(pointerId);
+    if (it == P().pressed.end()) return;
+    Selectable* pressed = it->second.GetOrNull();
+    P().pressed.erase(it);
+    if (pressed) pressed->OnPointerUp({});
+}
+
 void UiEvents::Process() {
     const auto& fingers = Input::Fingers();
     bool any = std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.Pressed() || f.Released(); });
-    if (!any) return;
+    if (!any) {
+        ScrollRect::TrackFingers(nullptr);  // drags go on between presses and releases
+        return;
+    }
     if (!EventSystem::Current()) {
         if (!P().warned && !UiLayout::RootCanvases().empty()) {
             Log::Warning("No EventSystem in the loaded scenes: presses do not reach the interface");
@@ -89,7 +103,6 @@ void UiEvents::Process() {
     }
     UiFrame frame = UiLayout::Run(UiSystem::ScreenSize());
     for (const Finger& f : fingers) {
-        PointerEvent e{f.ScreenPosition(), f.Index()};
         // A finger already claimed this frame belongs to an overlay above the interface (an ad).
         if (f.Pressed() && f.StartedOverInterface()) continue;
         if (f.Pressed()) {
@@ -103,6 +116,11 @@ void UiEvents::Process() {
                 P().pressed[f.PointerId()] = handler;
             }
         }
+    }
+    // Scroll views take the fingers that drag them before any release clicks.
+    ScrollRect::TrackFingers(&frame);
+    for (const Finger& f : fingers) {
+        PointerEvent e{f.ScreenPosition(), f.Index()};
         if (f.Released()) {
             auto it = P().pressed.find(f.PointerId());
             if (it == P().pressed.end()) continue;

@@ -25,6 +25,8 @@ public:
 };
 
 
+struct UiFrame;
+
 class UiEvents {
 public:
     // Routes this frame's presses and releases (Input's fingers); called by UiSystem.
@@ -33,6 +35,10 @@ public:
     static GameObject* Raycast(glm::vec2 screen);
     // The button or field that an input target's press goes to, or null.
     static Selectable* HandlerFor(GameObject* hit);
+    // The topmost input target at a screen point of a laid-out frame, or null.
+    static GameObject* Hit(const UiFrame& frame, glm::vec2 screen);
+    // Releases the button or field a pointer holds, without a click (a scroll view took it).
+    static void CancelPress(long long pointerId);
     static void Reset();
 };
 

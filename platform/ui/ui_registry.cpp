@@ -13,6 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_prewarm.h"
 #include "platform/ui/ui_system.h"
@@ -35,6 +36,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<LayoutElement>("LayoutElement");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
 }
 
 void InstallUiFrameHooks() {

@@ -61,6 +61,9 @@ void Draw(const UiFrame& frame, DrawList& list, std::vector<Open>& open) {
     for (size_t i = 0; i < frame.elements.size(); ++i) {
         closeBefore(i);
         const UiElement& e = frame.elements[i];
+        // Wholly off the screen (a long scrolled list, a cover slid away): nothing to see.
+        const UiRect& r = e.screenRect;
+        if (r.max.x < 0.0f || r.max.y < 0.0f || r.min.x > frame.screen.x || r.min.y > frame.screen.y) continue;
         for (auto& c : e.object->Components()) {
             Graphic* g = ComponentCast<Graphic>(c.get());
             if (g && !c->IsDestroying() && g->Enabled()) g->BuildMesh(e.ctx, list);

@@ -77,7 +77,7 @@ TEST_F(LevelFlowTest, AStoredLevelPastTheEndPlaysTheListRoundAgainAndANegativeOn
         ASSERT_TRUE(RunUntilPlaying());
         EXPECT_EQ(CountLoaded(ScenePath(c.scene)), 1);
         EXPECT_EQ(Controller()._currentLevel, c.current) << "the index keeps counting";
-        EXPECT_EQ(Label("Canvas/Current Level"), std::to_string(c.current + 1));
+        EXPECT_EQ(Label("Canvas/Current Level"), std::to_string(c.current % 3 + 1)) << "the round's own number";
         EXPECT_EQ(Store().GetInt("LEVEL", -1), c.current);
     }
     EXPECT_TRUE(Log::Contains("is not a level index"));

@@ -89,17 +89,21 @@ TEST_F(PlaythroughTest, PastTheLastLevelTheListComesRoundAgainAndTheIndexKeepsCo
         test::GameSession session;
         ASSERT_TRUE(session.StartAtLevel(count - 1));
         // A banner shows from level index 6: the view is a little wider, so the tap sits nearer the centre.
+        // The finale comes over the first level of the second round; its button closes it.
         const std::string script = Script({At(tapAt, "\"tap\": " + last["win"].dump()), Press(tapAt + 8.0, "Next Button"),
+                                           Press(tapAt + 11.5, "Finale Continue Button"),
                                            At(tapAt + 12.5, R"("tap": [0.5, 0.4792])")});
         const test::GameEvents events = session.PlayFrames(script, static_cast<int>(60 * (tapAt + 19.0)));
         EXPECT_EQ(events.AnalyticsLevels("LevelWin"), (std::vector<int>{count - 1, count}));
         EXPECT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", last.value("scene", ""), "level_01"}));
         EXPECT_EQ(Steps(events.SavedLevels()), (std::vector<int>{count - 1, count}));
         const json dump = session.Dump();
-        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""),
-                  std::to_string(count + 1));
-        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""),
-                  std::to_string(count + 2));
+        // The second round shows its own numbers, not "61".
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Current Level/Current Level Label", "Text").value("_text", ""), "1");
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Top Bar/Next Level/Next Level Label", "Text").value("_text", ""), "2");
+        EXPECT_TRUE(Active(dump, "Canvas/Column/Round Row/Round Label"));
+        EXPECT_EQ(Fields(dump, "Canvas/Column/Round Row/Round Label/Round Label Text", "Text").value("_text", ""),
+                  "Round 2");
     }
     {
         SCOPED_TRACE("a save from a longer level list");

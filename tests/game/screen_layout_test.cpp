@@ -51,14 +51,17 @@ struct ScreenSet {
 };
 const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
                                            "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
-                                           "How To Play", "Debug Panel"};
+                                           "How To Play", "Debug Panel", "Finale", "Restart Confirm", "Round Label"};
 const ScreenSet kScreens[] = {
-    {"level", {"Top Bar", "Settings Button", "Refresh Button", "Goal Message"}},
+    {"level", {"Top Bar", "Settings Button", "Map Button", "Refresh Button", "Goal Message"}},
+    {"second round", {"Top Bar", "Round Label", "Settings Button", "Map Button", "Refresh Button", "Goal Message"}},
+    {"finale", {"Finale"}},
+    {"restart question", {"Restart Confirm", "Restart Continue Button"}},
     {"start", {"Start Panel"}},
     {"settings", {"Settings Panel"}},
     {"how to play", {"How To Play"}},
     {"reset question", {"Reset Confirm"}},
-    {"win", {"Top Bar", "Settings Button", "Win Group"}},
+    {"win", {"Top Bar", "Settings Button", "Map Button", "Win Group"}},
     {"lose", {"Top Bar", "Settings Button", "Lose Group", "No Video Message"}},
     {"video ad", {}, true},
 };
@@ -193,7 +196,8 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
     ASSERT_NE(scene, nullptr);
     Device::SetScreenSize(1080, 1920);
     for (const char* name : {"Win Group", "Lose Group", "No Video Message", "Settings Panel", "Reset Confirm",
-                             "How To Play", "Goal Message", "Start Panel"})
+                             "How To Play", "Goal Message", "Start Panel", "Finale", "Level Map", "Restart Confirm",
+                             "Restart Continue Button", "Round Label"})
         Find(scene, name)->SetActive(true);
     if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
     Frames(1);
@@ -204,6 +208,12 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
             labels.emplace_back(go->GetComponent<Text>(), lt->Term());
     Text* goal = Find(scene, "Goal Text")->GetComponent<Text>();
     for (const char* term : {"GOAL_FALL", "GOAL_FALL_KEEP", "GOAL_KEEP", "GOAL_ANY"}) labels.emplace_back(goal, term);
+    // Texts the game fills in with numbers ("{0}" stands for them).
+    const std::pair<const char*, const char*> filled[] = {
+        {"Stars Caption", "STARS_FIRST_BALL"}, {"Stars Caption", "STARS_SECOND_BALL"},
+        {"Stars Caption", "STARS_MORE_BALLS"}, {"Round Label Text", "ROUND"}, {"Finale Round", "FINALE_ROUND"},
+        {"Restart Continue Label", "CONTINUE_AT_LEVEL"}, {"Restart Continue Label", "CONTINUE_AT_LEVEL_ROUND"}};
+    for (auto [name, term] : filled) labels.emplace_back(Find(scene, name)->GetComponent<Text>(), term);
     ASSERT_GT(labels.size(), 20u);
 
     for (const std::string& language : languages) {

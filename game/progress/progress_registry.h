@@ -1,0 +1,3 @@
+#pragma once
+// Stars, the level map and the finale.
+void RegisterProgress();
