@@ -265,6 +265,28 @@ def make_pictures():
     for pattern in ("stripes", "dots", "frame"):
         write_png("legend_" + pattern, 64, 64, swatch(pattern))
 
+    # A block's face as the renderer shades it (see PatternShade in the lit
+    # shader): white where plain, 0.6 on the marks, tinted by the piece's colour.
+    def face(pattern):
+        def smoothstep(a, b, x):
+            t = min(1.0, max(0.0, (x - a) / (b - a)))
+            return t * t * (3 - 2 * t)
+
+        def f(x, y):
+            u, v = x / 64.0, y / 64.0
+            edge = min(u, 1 - u, v, 1 - v)
+            mark = 1 - smoothstep(0.05, 0.08, edge)
+            if pattern == "stripes":
+                mark = max(mark, 0.7 * (1.0 if ((u + v) * 2.5) % 1.0 >= 0.5 else 0.0))
+            elif pattern == "dots":
+                d = math.hypot((u * 3) % 1.0 - 0.5, (v * 3) % 1.0 - 0.5)
+                mark = max(mark, 0.8 * (1 - smoothstep(0.13, 0.17, d)))
+            shade = 1 - 0.4 * mark
+            return (shade, shade, shade, 1)
+        return f
+    for pattern in ("stripes", "dots", "frame"):
+        write_png("piece_" + pattern, 64, 64, face(pattern))
+
     # Legend icons: bomb with a fuse, glass pane with a crack, vortex spiral.
     def bomb(x, y):
         body = coverage(math.hypot(x - 30, y - 36) - 20)

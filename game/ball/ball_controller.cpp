@@ -62,6 +62,8 @@ void BallController::Update() {
             _refreshButton->SetActive(true);
         return;
     }
+    // A level still sliding in (or covered) takes no throw.
+    if (LevelController* levels = LevelController::Instance.GetOrNull(); levels && !levels->IsPlayable()) return;
     for (const Finger* finger : Input::GetFingers(true)) {
         if (!finger->Tapped()) continue;
         Camera* camera = Camera::Main();

@@ -7,6 +7,7 @@
 #include "game/ball/ball_controller.h"
 #include "game/boot/transition_controller.h"
 #include "game/camera/camera_controller.h"
+#include "game/level_flow/level_progress.h"
 #include "game/level_flow/save_manager.h"
 #include "game/level_objects/entity.h"
 #include "platform/audio/audio_source.h"
@@ -137,6 +138,7 @@ void LevelController::RaiseLevelEnd(bool win) {
 
 Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
+    _levelPlayable = false;
 
     IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
     co_await TransitionController::Instance->SetTransitionVisible(true, previousLevelWin);
@@ -180,6 +182,7 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     co_await TransitionController::Instance->SetTransitionVisible(false, previousLevelWin);
 
     // Uncovered: from here the level is played (tools time taps from this frame).
+    _levelPlayable = true;
     platform::EventStream::Emit("level_start", {{"level", _currentLevel}});
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
@@ -191,18 +194,15 @@ Routine LevelController::CheckLevelEndCoroutine() {
         bool isFailed = false;
         if (!_levelEntities) co_return;
 
-        int valid = 0;
         _checkedEntities.assign(_levelEntities->begin(), _levelEntities->end());
         const auto& entities = _checkedEntities;
         for (const auto& entity : entities) {
-            if (entity->IsValid(_consideredFallenTransform)) ++valid;
-            else isFinished = false;
+            if (!entity->IsValid(_consideredFallenTransform)) isFinished = false;
             if (entity->LevelFailed(_consideredFallenTransform)) isFailed = true;
             bool resolved = entity->IsResolved(_consideredFallenTransform);  // asked of every object, every time
             isResolved = isResolved && resolved;
         }
-        // A level without objects is complete: show a full bar rather than 0 / 0.
-        float fill = entities.empty() ? 1.0f : static_cast<float>(valid) / static_cast<float>(entities.size());
+        const float fill = LevelProgress(entities, _consideredFallenTransform);
         IfSet(_progressionBar, "_progressionBar", [fill](auto& bar) { bar.SetFillAmount(fill); });
 
         for (int i = 0; i < kFramesBeforeDecision; ++i) co_await NextFrame();
@@ -230,11 +230,13 @@ Routine LevelController::CheckLevelEndCoroutine() {
 Routine LevelController::AddOneShotCoroutine() {
     // One check at a time: a second one-more-shot replaces the first one's check.
     if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
+    _levelPlayable = false;
     co_await TransitionController::Instance->SetTransitionVisible(true, true);
     IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(false); });
     IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(false); });
     BallController::Instance->ResetBall();
     co_await TransitionController::Instance->SetTransitionVisible(false, true);
+    _levelPlayable = true;
     // Kept as the current check, so that the next load stops it like any other.
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
@@ -276,5 +278,6 @@ void LevelController::DumpState(nlohmann::json& out) const {
     out["loading"] = IsLoading();
     out["oneMoreShot"] = static_cast<bool>(_oneShotCoroutine);
     out["checking"] = static_cast<bool>(_currentLevelCoroutine);
+    out["playable"] = _levelPlayable;
     out["levelEntities"] = _levelEntities ? nlohmann::json(_levelEntities->size()) : nlohmann::json(nullptr);
 }

@@ -4,6 +4,7 @@
 //   "LEVEL", "MAX_LEVEL"  level progress (default 0)
 //   "VIBRATION"           on when exactly 1 (default 0)
 //   "CAM_SHAKE"           on when exactly 1 (default 1)
+//   "PIECES_MET"          the kinds of piece of levels won, one bit each (default 0)
 #include "platform/core/component.h"
 
 class SaveManager : public platform::Component {
@@ -19,6 +20,8 @@ public:
     static void SaveShake(bool enabled);
     static bool LoadSound();
     static void SaveSound(bool enabled);
+    static int LoadPiecesMet();
+    static void SavePiecesMet(int kinds);
 
     // Forgets every key of the store and writes it (a button's call).
     void ResetSave();
@@ -28,4 +31,5 @@ public:
     static constexpr const char* kVibrationKey = "VIBRATION";
     static constexpr const char* kCamShakeKey = "CAM_SHAKE";
     static constexpr const char* kSoundKey = "SOUND";
+    static constexpr const char* kPiecesMetKey = "PIECES_MET";
 };
