@@ -57,7 +57,11 @@ void AdsController::OnLevelEnd(bool success) {
 void AdsController::Update() {
     if (!_videoAfterWin) return;
     const LevelController* levels = LevelController::Instance.GetOrNull();
-    if (!levels || !levels->IsLoading()) return;
+    if (levels && levels->IsLoading()) OnWinScreenLeft();
+}
+
+void AdsController::OnWinScreenLeft() {
+    if (!_videoAfterWin) return;
     _videoAfterWin = false;
     ShowVideo();
 }

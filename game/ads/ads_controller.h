@@ -25,6 +25,8 @@ public:
     // Turns the banner on at the right level, then ends.
     platform::Routine BannerCheck();
 
+    // The player left the win screen (a load started): a video that waits for it shows now.
+    void OnWinScreenLeft();
     // True while a video waits for the player to leave the win screen.
     bool VideoAfterWin() const { return _videoAfterWin; }
 

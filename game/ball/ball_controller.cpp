@@ -62,8 +62,8 @@ void BallController::Update() {
             _refreshButton->SetActive(true);
         return;
     }
-    // A level still sliding in (or covered) takes no throw.
-    if (LevelController* levels = LevelController::Instance.GetOrNull(); levels && !levels->IsPlayable()) return;
+    // A level still sliding in (or covered) takes no throw: taps count once it is playable.
+    if (LevelController* levels = LevelController::Instance.GetOrNull(); levels && levels->IsBusy()) return;
     for (const Finger* finger : Input::GetFingers(true)) {
         if (!finger->Tapped()) continue;
         Camera* camera = Camera::Main();

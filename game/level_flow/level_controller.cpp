@@ -138,7 +138,6 @@ void LevelController::RaiseLevelEnd(bool win) {
 
 Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
-    _levelPlayable = false;
 
     IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
     co_await TransitionController::Instance->SetTransitionVisible(true, previousLevelWin);
@@ -182,7 +181,6 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     co_await TransitionController::Instance->SetTransitionVisible(false, previousLevelWin);
 
     // Uncovered: from here the level is played (tools time taps from this frame).
-    _levelPlayable = true;
     platform::EventStream::Emit("level_start", {{"level", _currentLevel}});
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
@@ -230,13 +228,11 @@ Routine LevelController::CheckLevelEndCoroutine() {
 Routine LevelController::AddOneShotCoroutine() {
     // One check at a time: a second one-more-shot replaces the first one's check.
     if (_currentLevelCoroutine) StopRoutine(_currentLevelCoroutine);
-    _levelPlayable = false;
     co_await TransitionController::Instance->SetTransitionVisible(true, true);
     IfSet(_winGroup, "_winGroup", [](auto& g) { g.SetActive(false); });
     IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(false); });
     BallController::Instance->ResetBall();
     co_await TransitionController::Instance->SetTransitionVisible(false, true);
-    _levelPlayable = true;
     // Kept as the current check, so that the next load stops it like any other.
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
 }
@@ -278,6 +274,5 @@ void LevelController::DumpState(nlohmann::json& out) const {
     out["loading"] = IsLoading();
     out["oneMoreShot"] = static_cast<bool>(_oneShotCoroutine);
     out["checking"] = static_cast<bool>(_currentLevelCoroutine);
-    out["playable"] = _levelPlayable;
     out["levelEntities"] = _levelEntities ? nlohmann::json(_levelEntities->size()) : nlohmann::json(nullptr);
 }

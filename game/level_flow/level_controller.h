@@ -57,8 +57,6 @@ public:
     bool IsLoading() const { return static_cast<bool>(_loadLevelCoroutine); }
     // True while a load or a one-more-shot is on its way (the screen is or gets covered).
     bool IsBusy() const { return IsLoading() || static_cast<bool>(_oneShotCoroutine); }
-    // True from the frame the level is uncovered until the next cover starts: taps count only then.
-    bool IsPlayable() const { return _levelPlayable; }
 
     void Awake() override;
     void Start() override;
@@ -107,5 +105,4 @@ private:
 
     platform::RoutineHandle _loadLevelCoroutine;
     platform::RoutineHandle _oneShotCoroutine;  // cover, reset, uncover; its check runs as the current one
-    bool _levelPlayable = false;
 };

@@ -42,7 +42,6 @@ void LevelGoal::Start() {
         levels->_onLevelEnd.Subscribe(LevelEndHandler::Bind<&LevelGoal::OnLevelEnd>(this));
         _subscribed = true;
     }
-    SetShowing(false);
 }
 
 void LevelGoal::OnDestroy() {
@@ -54,7 +53,7 @@ void LevelGoal::OnDestroy() {
 void LevelGoal::Update() {
     LevelController* levels = LevelController::Instance.GetOrNull();
     if (!levels) return;
-    const bool playable = levels->IsPlayable() && levels->_levelEntities.has_value();
+    const bool playable = !levels->IsBusy() && levels->_levelEntities.has_value();
     if (playable && !_wasPlayable) Prepare();
     _wasPlayable = playable;
     const bool show = playable && ShouldShow();
@@ -103,6 +102,7 @@ void LevelGoal::Prepare() {
 void LevelGoal::SetShowing(bool show) {
     _showing = show;
     if (platform::GameObject* panel = _panel.GetOrNull()) panel->SetActive(show);
+    platform::EventStream::Emit("goal", {{"showing", show}});
     if (!show || _announced) return;
     _announced = true;
     nlohmann::json cards = nlohmann::json::array();

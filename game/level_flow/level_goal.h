@@ -13,6 +13,8 @@
 // first brings a piece, its card shows there, until that level is won.
 // Scene fields: _panel (shown and hidden), _label (the goal line), _hint (the
 // throwing line), _cards (PieceCards), _hideWhileActive, _hintLevel (0).
+// Events: "goal" {"showing"} at every change, and "level_goal" {"term",
+// "mustFall", "mustStay", "hint", "cards"} the first time an attempt shows it.
 #include <string>
 #include <vector>
 

@@ -49,11 +49,15 @@ struct ScreenSet {
     std::vector<std::string> shown;
     bool videoAd = false;
 };
-const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
+const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Goal Hint", "Piece Card must_stay",
+                                           "Piece Card either_way", "Piece Card bomb", "Piece Card glass",
+                                           "Piece Card vortex", "Win Group", "Lose Group",
                                            "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
                                            "How To Play", "Debug Panel"};
 const ScreenSet kScreens[] = {
     {"level", {"Top Bar", "Settings Button", "Refresh Button", "Goal Message"}},
+    {"level 1", {"Top Bar", "Settings Button", "Goal Message", "Goal Hint"}},
+    {"a new piece", {"Top Bar", "Settings Button", "Refresh Button", "Goal Message", "Piece Card bomb"}},
     {"start", {"Start Panel"}},
     {"settings", {"Settings Panel"}},
     {"how to play", {"How To Play"}},
@@ -193,7 +197,9 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
     ASSERT_NE(scene, nullptr);
     Device::SetScreenSize(1080, 1920);
     for (const char* name : {"Win Group", "Lose Group", "No Video Message", "Settings Panel", "Reset Confirm",
-                             "How To Play", "Goal Message", "Start Panel"})
+                             "How To Play", "Goal Message", "Goal Hint", "Piece Card must_stay",
+                             "Piece Card either_way", "Piece Card bomb", "Piece Card glass", "Piece Card vortex",
+                             "Start Panel"})
         Find(scene, name)->SetActive(true);
     if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
     Frames(1);
@@ -204,6 +210,8 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
             labels.emplace_back(go->GetComponent<Text>(), lt->Term());
     Text* goal = Find(scene, "Goal Text")->GetComponent<Text>();
     for (const char* term : {"GOAL_FALL", "GOAL_FALL_KEEP", "GOAL_KEEP", "GOAL_ANY"}) labels.emplace_back(goal, term);
+    Text* reason = Find(scene, "Lose Reason")->GetComponent<Text>();
+    for (const char* term : {"LOSE_STAY_FELL", "LOSE_FALL_LEFT"}) labels.emplace_back(reason, term);
     ASSERT_GT(labels.size(), 20u);
 
     for (const std::string& language : languages) {
