@@ -247,10 +247,10 @@ def game_scene():
                          "_shadowStrength": 0.8, "_ambientColor": [0.42, 0.46, 0.56]}]},
         {"id": ids["fall"], "name": "Fall Line", "transform": {"position": [0, -1.5, 0]}},
         {"id": ids["shake"], "name": "Screen Shake",
-         "components": [{"type": "ScreenShakeController", "_cam": ids["camera"], "_maxIntensity": 1.6,
-                         "_shakeCurve": curve((0, 0, 0, 0), (1, 1, 2, 0)),
-                         "_decreaseCurve": curve((0, 0.6, 0, 0), (1, 1.6, 0, 0)),
-                         "_increaseCurve": curve((0, 0.35, 0, 0), (1, 0.1, 0, 0))}]},
+         "components": [{"type": "ScreenShakeController", "_cam": ids["camera"], "_maxIntensity": 2.6,
+                         "_shakeCurve": curve((0, 0, 1.5, 1.5), (1, 1, 0.5, 0)),
+                         "_decreaseCurve": curve((0, 0.9, 0, 0), (1, 1.5, 0, 0)),
+                         "_increaseCurve": curve((0, 0.4, 0, 0), (1, 0.15, 0, 0))}]},
         {"id": ids["level"], "name": "Level Controller",
          "components": [{"type": "LevelController", "_consideredFallenTransform": ids["fall"],
                          "_levelsScenes": levels,
@@ -324,6 +324,9 @@ def effects_objects():
                              [0.6, 1.1], [5, 10], [0.08, 0.18], gravity=1, drag=0.8)
     shards = burst_particles("Glass Shards", [[0.75, 0.92, 1, 0.9], [0.9, 0.98, 1, 0.8], [0.55, 0.8, 0.95, 0.9]],
                              [0.5, 0.9], [2, 5], [0.05, 0.12], gravity=1, drag=0.5, radius=0.3)
+    # The ball's first hit: bright sparks thrown wide, and slower dust.
+    sparks = burst_particles("Hit Sparks", [[1, 0.95, 0.75, 1], [1, 0.7, 0.3, 1], [1, 1, 1, 1]], [0.25, 0.5],
+                             [4, 9], [0.06, 0.14], gravity=0.6, drag=1.5, radius=0.15, fade_at=0.4)
     burst = burst_particles("Vortex Burst", [[0.62, 0.35, 0.95, 1], [0.85, 0.6, 1, 1]], [0.3, 0.6], [1.5, 3],
                             [0.06, 0.12], drag=2, radius=0.3)
     sound = lambda name, clip, volume=1.0: {"id": ids(name), "name": name.title().replace("_", " "),
@@ -333,10 +336,10 @@ def effects_objects():
              sound("vortex_audio", "vortex", 0.7), sound("knock_audio", "knock", 0.5)]
     effects = {"id": ids["effects"], "name": "Level Effects",
                "components": [{"type": "LevelEffects", "_flash": flash["id"], "_debris": debris["id"],
-                               "_shards": shards["id"], "_vortexBurst": burst["id"],
+                               "_shards": shards["id"], "_vortexBurst": burst["id"], "_hitSparks": sparks["id"],
                                "_explosionAudio": ids["explosion_audio"], "_glassAudio": ids["glass_audio"],
                                "_vortexAudio": ids["vortex_audio"], "_knockAudio": ids["knock_audio"]}],
-               "children": [flash, debris, shards, burst]}
+               "children": [flash, debris, shards, burst, sparks]}
     return [effects] + audio
 
 
