@@ -263,7 +263,7 @@ def game_scene():
         {"id": ids["win_audio"], "name": "Win Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/win.wav"}]},
         {"id": ids["lose_audio"], "name": "Lose Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/lose.wav"}]},
         {"id": ids["transition_audio"], "name": "Transition Sound",
-         "components": [{"type": "AudioSource", "_clip": "assets/sounds/transition.wav", "_volume": 0.6}]},
+         "components": [{"type": "AudioSource", "_clip": "assets/sounds/transition.wav"}]},
         {"id": ids["launch_audio"], "name": "Launch Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/launch.wav"}]},
         {"id": ids["hit_audio"], "name": "First Hit Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/first_hit.wav"}]},
         {"id": ids["button_audio"], "name": "Button Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/button.wav"}]},
@@ -332,8 +332,9 @@ def effects_objects():
     sound = lambda name, clip, volume=1.0: {"id": ids(name), "name": name.title().replace("_", " "),
                                             "components": [{"type": "AudioSource", "_clip": "assets/sounds/%s.wav" % clip,
                                                             "_volume": volume}]}
-    audio = [sound("explosion_audio", "explosion"), sound("glass_audio", "glass", 0.8),
-             sound("vortex_audio", "vortex", 0.7), sound("knock_audio", "knock", 0.5)]
+    # Levels are in the files (scripts/make_assets.py); every source plays at full volume.
+    audio = [sound("explosion_audio", "explosion"), sound("glass_audio", "glass"), sound("vortex_audio", "vortex"),
+             sound("knock_audio", "knock")]
     effects = {"id": ids["effects"], "name": "Level Effects",
                "components": [{"type": "LevelEffects", "_flash": flash["id"], "_debris": debris["id"],
                                "_shards": shards["id"], "_vortexBurst": burst["id"], "_hitSparks": sparks["id"],
