@@ -360,17 +360,18 @@ def game_canvas():
               "column"]:
         ids(k)
     # Drawn in this order: the settings panel and its question come above the
-    # end screens, and the cover above everything.
+    # end screens, and the cover above everything but the debug panel, which
+    # must take taps while a level slides in.
     # Every screen lives in the column (a centred portrait strip on landscape
     # screens); only the cover spans the whole window.
     column = keyed("column", "Column", [fill_parent()],
                    [top_bar(), settings_button(), refresh_button(), goal_message(), win_screen(), lose_screen(),
-                    no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play(), debug_panel()])
+                    no_video_message(), start_panel(), settings_panel(), reset_confirm(), how_to_play()])
     return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
                                                           "_matchWidthOrHeight": 0.5},
                                       {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"],
                                        "_windowCorners": [ids["settings_button"], ids["refresh"]]}],
-                 [column, transition_cover()])
+                 [column, transition_cover(), debug_panel()])
 
 
 def top_bar():

@@ -306,8 +306,41 @@ TEST_F(PlaythroughTest, DebugAidsAreOffUnlessAskedFor) {
         const json dump = session.Dump();
         const json cover = Fields(dump, "Canvas/Transition Cover", "RectTransform");
         EXPECT_EQ(cover["_pivot"], debug ? json::array({0.0, 0.5}) : json::array({1.0, 0.5}));
-        EXPECT_EQ(Active(dump, "Canvas/Column/Debug Panel"), debug);
+        EXPECT_EQ(Active(dump, "Canvas/Debug Panel"), debug);
     }
+}
+
+// Ten taps on ">" while the levels slide: the panel is above the cover, and
+// each tap counts from the level asked for last.
+TEST_F(PlaythroughTest, TheDebugPanelKeepsEveryTapMadeDuringATransition) {
+    std::vector<std::string> entries = {At(3.7, R"("mouse": "right")")};
+    for (int i = 0; i < 10; ++i) entries.push_back(Press(4.0 + 0.15 * i, "Debug Next"));
+    std::string script = "[";
+    for (const std::string& e : entries) script += (script.size() > 1 ? ", " : "") + e;
+    script += "]";
+    test::GameSession session;
+    const test::GameEvents events = session.PlayFrames(script, 60 * 12, "--debug");
+    std::vector<int> asked, started;
+    for (const auto& e : events.OfKind("debug_level")) asked.push_back(e.value("target", -1));
+    for (const auto& e : events.OfKind("level_start")) started.push_back(e.value("level", -1));
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 10})) << "the first at once, the rest once it has loaded";
+}
+
+// Escape (Android's back) closes the panel on top, one per press, and nothing when none is up.
+TEST_F(PlaythroughTest, EscapeClosesThePanelOnTop) {
+    const std::string script = Script({At(3.8, R"("key": "Escape")"), Press(4.0, "Settings Button"),
+                                       Press(4.6, "How To Play Button"), At(5.2, R"("key": "Escape")"),
+                                       At(5.8, R"("key": "AC Back")")});
+    test::GameSession session;
+    const test::GameEvents events = session.PlayFrames(script, 60 * 7);
+    std::vector<std::string> closed;
+    for (const auto& e : events.OfKind("back_key")) closed.push_back(e.value("object", ""));
+    EXPECT_EQ(closed, (std::vector<std::string>{"Canvas/Column/How To Play", "Canvas/Column/Settings Panel"}));
+    const json dump = session.Dump();
+    EXPECT_FALSE(Active(dump, "Canvas/Column/How To Play"));
+    EXPECT_FALSE(Active(dump, "Canvas/Column/Settings Panel")) << "closed after its 0.5 s";
+    EXPECT_FALSE(events.Sounds("button").empty());
 }
 
 #ifdef QUELLIX_BINARY
