@@ -189,6 +189,9 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
+// Reference pixels between a button's edges and its label.
+constexpr glm::vec2 kButtonPadding{24, 10};
+
 TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGlyph) {
     Localization& table = ServicesSystem::Localization();
     const std::vector<std::string> languages = table.Languages();
@@ -224,6 +227,13 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
             const TextStyle style = text->FittedStyle(box, 1.0f);
             const glm::vec2 wrapped = PreferredTextSize(shown, style, 1.0f, box.Size().x);
             EXPECT_LE(wrapped.y, box.Size().y + 0.5f) << "taller than its box (" << box.Size().y << ")";
+            // A button's label keeps clear of the button's edges, on two lines too.
+            if (const Transform* parent = text->GetTransform().Parent();
+                parent && parent->GetGameObject().GetComponent<Selectable>()) {
+                const UiRect button = parent->GetGameObject().GetComponent<RectTransform>()->Rect();
+                EXPECT_GE(std::min(box.min.x - button.min.x, button.max.x - box.max.x), kButtonPadding.x) << "sides";
+                EXPECT_GE(std::min(box.min.y - button.min.y, button.max.y - box.max.y), kButtonPadding.y) << "top, bottom";
+            }
             std::istringstream words(shown);
             for (std::string word; words >> word;)
                 EXPECT_LE(PreferredTextSize(word, style, 1.0f).x, box.Size().x + 0.5f) << "'" << word << "' breaks";
