@@ -189,6 +189,31 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
+// The gear and the refresh button sit in the window's top corners, on
+// landscape screens too, where the rest of the interface is a centred column.
+TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    Find(scene, "Refresh Button")->SetActive(true);
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Device::SetScreenSize(shape.width, shape.height);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(shape.safeArea));
+        Frames(1);
+        const glm::vec2 size(shape.width, shape.height);
+        const UiRect safe = Device::SafeAreaFor(size);
+        UiRect gear{}, refresh{};
+        for (const UiElement& e : UiLayout::Run(size).elements) {
+            if (e.object->Name() == "Settings Button") gear = e.screenRect;
+            if (e.object->Name() == "Refresh Button") refresh = e.screenRect;
+        }
+        const float margin = 0.1f * std::min(safe.Size().x, safe.Size().y);  // the authored inset, about 40 px of 1080
+        EXPECT_GE(gear.min.x, safe.max.x - gear.Size().x - margin) << "right";
+        EXPECT_LE(refresh.max.x, safe.min.x + refresh.Size().x + margin) << "left";
+        EXPECT_GE(gear.max.y, safe.max.y - 0.25f * safe.Size().y) << "top";
+    }
+}
+
 // Reference pixels between a button's edges and its label.
 constexpr glm::vec2 kButtonPadding{24, 10};
 
