@@ -370,7 +370,7 @@ def game_canvas():
     return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
                                                           "_matchWidthOrHeight": 0.5},
                                       {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"],
-                                       "_windowCorners": [ids["settings_button"], ids["refresh"]]}],
+                                       "_windowCorners": [ids["settings_button"], ids["refresh"], ids["settings_panel"]]}],
                  [column, transition_cover(), debug_panel()])
 
 
