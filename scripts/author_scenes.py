@@ -27,6 +27,49 @@ GREEN = [0.30, 0.80, 0.42, 1]
 RED = [0.90, 0.33, 0.30, 1]
 SHADE = [0.04, 0.05, 0.10, 0.55]
 ROUNDED = "assets/textures/panel_rounded.png"
+SKY = [0.55, 0.72, 0.92, 1]
+BUTTON_PAD = (30, 14)  # a button label's inset from its edges, in reference pixels  # the game camera's background, behind piece swatches
+
+
+def prefab_color(name):
+    """The colour a prefab's first material is drawn in, so the interface shows pieces as the level does."""
+    with open(os.path.join(ROOT, "assets", "prefabs", name + ".json")) as f:
+        doc = json.load(f)
+
+    def find(o):
+        for c in o.get("components", []):
+            color = c.get("_material", {}).get("colors", {}).get("_Color")
+            if color is not None:
+                return color
+        for child in o.get("children", []):
+            found = find(child)
+            if found is not None:
+                return found
+        return None
+
+    color = find(doc["objects"][0])
+    if isinstance(color, str):
+        h = color.lstrip("#")
+        color = [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)] + [1]
+    return [round(c, 4) for c in color]
+
+
+# Each kind of piece as the interface shows it: prefab, swatch picture, legend term and text.
+PIECES = [("must_fall", "block_fall", "piece_stripes", "LEGEND_FALL", "Striped: must fall off"),
+          ("must_stay", "block_stay", "piece_dots", "LEGEND_STAY", "Dotted: must stay up"),
+          ("either_way", "block_either", "piece_frame", "LEGEND_EITHER", "Framed: either way"),
+          ("bomb", "bomb", "legend_bomb", "LEGEND_BOMB", "Bomb: blows up when the ball hits it"),
+          ("glass", "glass", "legend_glass", "LEGEND_GLASS", "Glass: breaks when the ball hits it"),
+          ("vortex", "vortex", "legend_vortex", "LEGEND_VORTEX", "Vortex: sends objects out of its twin")]
+
+
+def swatch(name, prefab, picture, size):
+    """A piece on the sky it is seen against, in its own colour and pattern."""
+    color = prefab_color(prefab)
+    color = color[:3] + [max(color[3], 0.8)]
+    return ui(name, [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(size, size)), image(SKY, ROUNDED, sliced=True)], [
+        ui(name + " Piece", [fill_parent(size * 0.1), image(color, "assets/textures/%s.png" % picture)],
+           key=name + " Piece")])
 
 
 class Ids:
@@ -58,7 +101,8 @@ def fill_parent(inset=0):
 
 
 def ui(name, components, children=(), active=True, key=None):
-    o = {"id": ids(key), "name": name, "components": components}
+    # A key named up front (so a component could refer to it) keeps its id.
+    o = {"id": ids.named[key] if key in ids.named else ids(key), "name": name, "components": components}
     if not active:
         o["active"] = False
     if children:
@@ -110,7 +154,9 @@ def shade_button(name, calls, color):
 def button(name, r, label, calls, color=ACCENT, label_size=52, term=None, key=None, icon=None, active=True):
     children = []
     if label:
-        children.append(ui(name + " Label", [fill_parent()] + text(label, label_size, WHITE, True, term=term)))
+        # Inset, so a label that wraps to two lines keeps clear of the button's edges.
+        children.append(ui(name + " Label", [rect((0, 0), (1, 1), size=(-2 * BUTTON_PAD[0], -2 * BUTTON_PAD[1]))]
+                           + text(label, label_size, WHITE, True, term=term)))
     if icon:
         children.append(ui(name + " Icon", [fill_parent(18), image(WHITE, icon)]))
     return ui(name, [r, image(color, ROUNDED, sliced=True, target=True),
@@ -202,10 +248,10 @@ def game_scene():
                          "_shadowStrength": 0.8, "_ambientColor": [0.42, 0.46, 0.56]}]},
         {"id": ids["fall"], "name": "Fall Line", "transform": {"position": [0, -1.5, 0]}},
         {"id": ids["shake"], "name": "Screen Shake",
-         "components": [{"type": "ScreenShakeController", "_cam": ids["camera"], "_maxIntensity": 1.6,
-                         "_shakeCurve": curve((0, 0, 0, 0), (1, 1, 2, 0)),
-                         "_decreaseCurve": curve((0, 0.6, 0, 0), (1, 1.6, 0, 0)),
-                         "_increaseCurve": curve((0, 0.35, 0, 0), (1, 0.1, 0, 0))}]},
+         "components": [{"type": "ScreenShakeController", "_cam": ids["camera"], "_maxIntensity": 2.6,
+                         "_shakeCurve": curve((0, 0, 1.5, 1.5), (1, 1, 0.5, 0)),
+                         "_decreaseCurve": curve((0, 0.9, 0, 0), (1, 1.5, 0, 0)),
+                         "_increaseCurve": curve((0, 0.4, 0, 0), (1, 0.15, 0, 0))}]},
         {"id": ids["level"], "name": "Level Controller",
          "components": [{"type": "LevelController", "_consideredFallenTransform": ids["fall"],
                          "_levelsScenes": levels,
@@ -218,7 +264,7 @@ def game_scene():
         {"id": ids["win_audio"], "name": "Win Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/win.wav"}]},
         {"id": ids["lose_audio"], "name": "Lose Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/lose.wav"}]},
         {"id": ids["transition_audio"], "name": "Transition Sound",
-         "components": [{"type": "AudioSource", "_clip": "assets/sounds/transition.wav", "_volume": 0.6}]},
+         "components": [{"type": "AudioSource", "_clip": "assets/sounds/transition.wav"}]},
         {"id": ids["launch_audio"], "name": "Launch Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/launch.wav"}]},
         {"id": ids["hit_audio"], "name": "First Hit Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/first_hit.wav"}]},
         {"id": ids["button_audio"], "name": "Button Sound", "components": [{"type": "AudioSource", "_clip": "assets/sounds/button.wav"}]},
@@ -237,8 +283,11 @@ def game_scene():
                          "_winBackgroundImage": ids["cover_win"], "_loseBackgroundImage": ids["cover_lose"]}]},
         *effects_objects(),
         {"id": ids["goal"], "name": "Level Goal",
-         "components": [{"type": "LevelGoal", "_message": ids["goal_message"], "_label": ids["goal_text"],
-                         "_waitWhileActive": ids["start_panel"]}]},
+         "components": [{"type": "LevelGoal", "_panel": ids["goal_message"], "_label": ids["goal_text"],
+                         "_hint": ids["goal_hint"], "_cards": ids["goal_cards"],
+                         "_hideWhileActive": [ids["start_panel"], ids["settings_panel"], ids["reset_confirm"],
+                                              ids["how_to_play"], ids["finale_page"], ids["map_page"],
+                                              ids["restart_confirm"]]}]},
         progress_object(),
         {"id": ids["settings"], "name": "Settings",
          "components": [{"type": "VibrationSettings", "_tick": ids["vibration_tick"]},
@@ -280,19 +329,23 @@ def effects_objects():
                              [0.6, 1.1], [5, 10], [0.08, 0.18], gravity=1, drag=0.8)
     shards = burst_particles("Glass Shards", [[0.75, 0.92, 1, 0.9], [0.9, 0.98, 1, 0.8], [0.55, 0.8, 0.95, 0.9]],
                              [0.5, 0.9], [2, 5], [0.05, 0.12], gravity=1, drag=0.5, radius=0.3)
+    # The ball's first hit: bright sparks thrown wide, and slower dust.
+    sparks = burst_particles("Hit Sparks", [[1, 0.95, 0.75, 1], [1, 0.7, 0.3, 1], [1, 1, 1, 1]], [0.25, 0.5],
+                             [4, 9], [0.06, 0.14], gravity=0.6, drag=1.5, radius=0.15, fade_at=0.4)
     burst = burst_particles("Vortex Burst", [[0.62, 0.35, 0.95, 1], [0.85, 0.6, 1, 1]], [0.3, 0.6], [1.5, 3],
                             [0.06, 0.12], drag=2, radius=0.3)
     sound = lambda name, clip, volume=1.0: {"id": ids(name), "name": name.title().replace("_", " "),
                                             "components": [{"type": "AudioSource", "_clip": "assets/sounds/%s.wav" % clip,
                                                             "_volume": volume}]}
-    audio = [sound("explosion_audio", "explosion"), sound("glass_audio", "glass", 0.8),
-             sound("vortex_audio", "vortex", 0.7), sound("knock_audio", "knock", 0.5)]
+    # Levels are in the files (scripts/make_assets.py); every source plays at full volume.
+    audio = [sound("explosion_audio", "explosion"), sound("glass_audio", "glass"), sound("vortex_audio", "vortex"),
+             sound("knock_audio", "knock")]
     effects = {"id": ids["effects"], "name": "Level Effects",
                "components": [{"type": "LevelEffects", "_flash": flash["id"], "_debris": debris["id"],
-                               "_shards": shards["id"], "_vortexBurst": burst["id"],
+                               "_shards": shards["id"], "_vortexBurst": burst["id"], "_hitSparks": sparks["id"],
                                "_explosionAudio": ids["explosion_audio"], "_glassAudio": ids["glass_audio"],
                                "_vortexAudio": ids["vortex_audio"], "_knockAudio": ids["knock_audio"]}],
-               "children": [flash, debris, shards, burst]}
+               "children": [flash, debris, shards, burst, sparks]}
     return [effects] + audio
 
 
@@ -308,22 +361,25 @@ def game_canvas():
               "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
               "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
               "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm", "sound_tick",
-              "how_to_play", "start_panel", "goal_message", "goal_text", "canvas", "column"]:
+              "how_to_play", "start_panel", "goal_message", "goal_text", "goal_hint", "lose_reason", "settings_button", "canvas",
+              "column"]:
         ids(k)
     for k in PROGRESS_KEYS:
         ids(k)
     # Drawn in this order: the settings panel and its question come above the
-    # end screens, and the cover above everything.
+    # end screens, and the cover above everything but the debug panel, which
+    # must take taps while a level slides in.
     # Every screen lives in the column (a centred portrait strip on landscape
     # screens); only the cover spans the whole window.
     column = keyed("column", "Column", [fill_parent()],
                    [top_bar(), round_label(), settings_button(), map_button(), refresh_button(), goal_message(),
                     win_screen(), lose_screen(), no_video_message(), start_panel(), finale_page(), level_map_page(),
-                    settings_panel(), reset_confirm(), restart_confirm(), how_to_play(), debug_panel()])
+                    settings_panel(), reset_confirm(), restart_confirm(), how_to_play()])
     return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
                                                           "_matchWidthOrHeight": 0.5},
-                                      {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"]}],
-                 [column, transition_cover()])
+                                      {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"],
+                                       "_windowCorners": [ids["settings_button"], ids["refresh"], ids["settings_panel"]]}],
+                 [column, transition_cover(), debug_panel()])
 
 
 def top_bar():
@@ -344,7 +400,7 @@ def settings_button():
     return button("Settings Button", rect((1, 1), pivot=(1, 1), pos=(-40, -250), size=(130, 130)), None,
                   [call("settings_panel", "SettingsMenu", "Toggle"),
                    call("button_audio", "AudioSource", "Play")], color=[0.06, 0.08, 0.14, 0.55],
-                  icon="assets/textures/icon_settings.png")
+                  icon="assets/textures/icon_settings.png", key="settings_button")
 
 
 def refresh_button():
@@ -374,8 +430,10 @@ def settings_panel():
                      [call("settings_panel", "SettingsMenu", "Disable"), call("button_audio", "AudioSource", "Play")],
                      color=SHADE)
     blocker["components"][1] = image([0.04, 0.05, 0.10, 0.35], target=True)
+    blocker["id"] = ids("settings_blocker")
     return keyed("settings_panel", "Settings Panel",
                  [rect((1, 1), pivot=(1, 1), pos=(-40, -400), size=(640, 1030)), {"type": "CanvasGroup"},
+                  {"type": "BackKey", "_button": ids["settings_blocker"]},
                   {"type": "SettingsMenu", "_size": [640, 1030], "_canvasGroup": ids["settings_panel"],
                    "_rectTransform": ids["settings_panel"]}], [
         blocker,
@@ -406,7 +464,8 @@ def settings_panel():
 
 def reset_confirm():
     # Above the settings panel; its shade takes every touch while it asks.
-    return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"},
+                                                    {"type": "BackKey", "_button": ids("reset_no")}], [
         ui("Reset Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
         ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
             ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
@@ -416,7 +475,7 @@ def reset_confirm():
                    color=RED, label_size=58, term="YES"),
             button("Reset No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(190, 60), size=(330, 140)), "No",
                    [call("settings", "ResetProgress", "Cancel"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO"),
+                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO", key="reset_no"),
         ]),
     ], active=False)
 
@@ -424,24 +483,17 @@ def reset_confirm():
 def how_to_play():
     # Above the settings panel, like the reset question: the legend of what
     # the patterns and the special objects mean.
-    rows = [("legend_stripes", [1.0, 0.58, 0.20, 1], "Striped: must fall off", "LEGEND_FALL"),
-            ("legend_dots", [0.30, 0.80, 0.42, 1], "Dotted: must stay up", "LEGEND_STAY"),
-            ("legend_frame", [0.55, 0.62, 0.80, 1], "Framed: either way", "LEGEND_EITHER"),
-            ("legend_bomb", [0.95, 0.35, 0.30, 1], "Bomb: blows up when the ball hits it", "LEGEND_BOMB"),
-            ("legend_glass", [0.70, 0.90, 1.0, 1], "Glass: breaks when the ball hits it", "LEGEND_GLASS"),
-            ("legend_vortex", [0.62, 0.35, 0.95, 1], "Vortex: sends objects out of its twin", "LEGEND_VORTEX")]
-
-    def row(k, icon, color, label, term):
+    def row(k, kind, prefab, picture, term, label):
         y = -170 - k * 150
         return ui("Legend Row %d" % k, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 130)),
                                         {"type": "RightToLeftMirror"}], [
-            ui("Legend Icon %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(110, 110)),
-                                      image(color, "assets/textures/%s.png" % icon)]),
+            swatch("Legend Icon %d" % k, prefab, picture, 116),
             ui("Legend Text %d" % k, [rect((0, 0.5), pivot=(0, 0.5), pos=(140, 0), size=(680, 130))]
                + text(label, 42, WHITE, False, "MiddleLeft", term)),
         ])
 
-    return keyed("how_to_play", "How To Play", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("how_to_play", "How To Play", [fill_parent(), {"type": "CanvasGroup"},
+                                                {"type": "BackKey", "_button": ids("how_to_play_close")}], [
         shade_button("How To Play Shade", [call("settings", "HowToPlay", "Close"), call("button_audio", "AudioSource", "Play")],
                      [0.04, 0.05, 0.10, 0.6]),
         ui("How To Play Dialog", [rect((0.5, 0.5), size=(920, 1180)), image(PANEL[:3] + [1], ROUNDED, sliced=True,
@@ -450,8 +502,8 @@ def how_to_play():
                + text("How to play", 64, WHITE, True, term="HOW_TO_PLAY")),
             button("How To Play Close", rect((1, 1), pivot=(1, 1), pos=(-30, -30), size=(110, 110)), None,
                    [call("settings", "HowToPlay", "Close"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png"),
-        ] + [row(k, *r) for k, r in enumerate(rows)]),
+                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png", key="how_to_play_close"),
+        ] + [row(k, *p) for k, p in enumerate(PIECES)]),
     ], active=False)
 
 
@@ -471,14 +523,43 @@ def start_panel():
 
 
 def goal_message():
-    # Under the level bar, shown for a moment as each level starts.
+    # Under the level bar from the moment the level is playable until the
+    # first throw: the goal line, on the first level how to throw, and a card
+    # for each kind of piece the player meets for the first time.
+    dark = [0.06, 0.08, 0.14, 0.8]
+
+    def card(kind, prefab, picture, term, label):
+        return ui("Piece Card " + kind, [rect(size=(820, 130)), image(PANEL, ROUNDED, sliced=True),
+                                         {"type": "PieceCard", "_piece": kind, "_swatch": ids["card " + kind]},
+                                         {"type": "RightToLeftMirror"}], [
+            ui("Piece Card Swatch " + kind, [rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 100)),
+                                             image(SKY, ROUNDED, sliced=True)], [
+                keyed("card " + kind, "Piece Card Piece " + kind,
+                      [fill_parent(10), image(prefab_color(prefab), "assets/textures/%s.png" % picture)])]),
+            ui("Piece Card New " + kind, [rect((0, 0.5), pivot=(0, 0.5), pos=(136, 0), size=(150, 96)),
+                                          image(ACCENT, ROUNDED, sliced=True)], [
+                ui("Piece Card New Text " + kind, [fill_parent(8)] + text("New", 40, WHITE, True, term="NEW_PIECE"))]),
+            ui("Piece Card Text " + kind, [rect((0, 0.5), pivot=(0, 0.5), pos=(302, 0), size=(500, 116))]
+               + text(label, 38, WHITE, False, "MiddleLeft", term)),
+        ], active=False)
+
+    for kind, *_ in PIECES[1:]:
+        ids("card " + kind)
+    cards = [card(*p) for p in PIECES[1:]]
+    ids.named["goal_cards"] = [c["id"] for c in cards]
     return keyed("goal_message", "Goal Message",
-                 [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(940, 150)),
-                  image([0.06, 0.08, 0.14, 0.8], ROUNDED, sliced=True),
+                 [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(940, 700)),
                   {"type": "CanvasGroup", "_blocksRaycasts": False},
-                  {"type": "TimedMessage", "_group": ids["goal_message"], "_duration": 2}], [
-        keyed("goal_text", "Goal Text", [fill_parent(18)] + text("Knock every striped block off", 46, WHITE, True, shrink=True)),
-    ], active=False)
+                  {"type": "VerticalLayoutGroup", "_spacing": 16, "_childAlignment": "UpperCenter",
+                   "_childForceExpandHeight": False, "_childForceExpandWidth": False,
+                   "_childControlHeight": False, "_childControlWidth": False}], [
+        ui("Goal Line", [rect(size=(940, 150)), image(dark, ROUNDED, sliced=True)], [
+            keyed("goal_text", "Goal Text", [fill_parent(24)] + text("Knock every striped block off", 46, WHITE, True,
+                                                                     shrink=True))]),
+        keyed("goal_hint", "Goal Hint", [rect(size=(940, 130)), image(dark, ROUNDED, sliced=True)], [
+            ui("Goal Hint Text", [fill_parent(14)] + text("Tap where you want to throw. You have one ball.", 40, TEAL,
+                                                          True, term="GOAL_HINT"))], active=False),
+    ] + cards, active=False)
 
 
 def win_screen():
@@ -506,8 +587,10 @@ def lose_screen():
     return keyed("lose_group", "Lose Group", [fill_parent()], [
         keyed("lose_panel", "Lose Panel", [fill_parent(), {"type": "CanvasGroup"}], [
             ui("Lose Shade", [beyond_column(), image([0.10, 0.04, 0.06, 0.40])]),
-            ui("Lose Title", [rect((0.5, 0.5), pos=(0, 420), size=(1000, 200))]
+            ui("Lose Title", [rect((0.5, 0.5), pos=(0, 450), size=(1000, 180))]
                + text("Level failed", 110, WHITE, True, term="LEVEL_FAILED")),
+            keyed("lose_reason", "Lose Reason", [rect((0.5, 0.5), pos=(0, 310), size=(940, 90))]
+                  + text("Striped blocks are still up", 50, [1.0, 0.82, 0.78, 1], True, shrink=True)),
         ]),
         keyed("retry_group", "Retry Offer", [rect((0.5, 0.5), pos=(0, 20), size=(760, 420)),
                                               image(PANEL, ROUNDED, sliced=True, target=True),
@@ -531,7 +614,7 @@ def lose_screen():
         keyed("lose_controller", "Lose Screen",
               [{"type": "LevelFailController", "_myCanvasGroup": ids["lose_panel"], "_retryGroup": ids["retry_group"],
                 "_continueGroup": ids["continue_group"], "_timerRetry": ids["retry_timer"],
-                "_noVideoMessage": ids["no_video"]}]),
+                "_noVideoMessage": ids["no_video"], "_reasonLabel": ids["lose_reason"]}]),
     ], active=False)
 
 
@@ -558,7 +641,7 @@ def transition_cover():
 def debug_panel():
     # Shown by the right mouse button, and only with `quellix play --debug`.
     return keyed("debug_panel", "Debug Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 260), size=(900, 190)),
-                                                image(PANEL, ROUNDED, sliced=True, target=True)], [
+                                                image(PANEL, ROUNDED, sliced=True, target=True), {"type": "BackKey"}], [
         keyed("debug_input", "Level Index", [rect((0, 0.5), pivot=(0, 0.5), pos=(25, 0), size=(200, 120)),
                                             image([0.06, 0.08, 0.14, 1], ROUNDED, sliced=True, target=True),
                                             {"type": "InputField", "_contentType": "IntegerNumber",

@@ -18,10 +18,23 @@ RATE = 44100  # the mixer's own rate: clips load without resampling
 
 # ---------------------------------------------------------------- sound
 
+# How loud each sound is, as the RMS level of the whole file in dB below full
+# scale: the sources play them at full volume, so these levels are the mix.
+# UI sounds sit low, the throw and the knocks in the middle, the bomb, the
+# win and the first hit on top. No file peaks above PEAK_DB, so the sounds of
+# the busiest moment (a bomb: the hit, the blast and knocks in one frame)
+# still mix below full scale; scripts/sound_levels.py measures both with sox.
+LOUDNESS_DB = {"button": -26, "transition": -26, "launch": -22, "knock": -23, "vortex": -21, "glass": -20,
+               "lose": -20, "first_hit": -19, "win": -18, "explosion": -17}
+PEAK_DB = -7.0
+
+
 def write_wav(name, samples):
     path = os.path.join(ROOT, "sounds", name + ".wav")
     peak = max(1e-6, max(abs(s) for s in samples))
-    scale = 0.85 / peak
+    rms = max(1e-9, math.sqrt(sum(s * s for s in samples) / len(samples)))
+    # The level asked for, unless that would peak past the ceiling.
+    scale = min(10 ** (LOUDNESS_DB[name] / 20) / rms, 10 ** (PEAK_DB / 20) / peak)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -264,6 +277,28 @@ def make_pictures():
         return f
     for pattern in ("stripes", "dots", "frame"):
         write_png("legend_" + pattern, 64, 64, swatch(pattern))
+
+    # A block's face as the renderer shades it (see PatternShade in the lit
+    # shader): white where plain, 0.6 on the marks, tinted by the piece's colour.
+    def face(pattern):
+        def smoothstep(a, b, x):
+            t = min(1.0, max(0.0, (x - a) / (b - a)))
+            return t * t * (3 - 2 * t)
+
+        def f(x, y):
+            u, v = x / 64.0, y / 64.0
+            edge = min(u, 1 - u, v, 1 - v)
+            mark = 1 - smoothstep(0.05, 0.08, edge)
+            if pattern == "stripes":
+                mark = max(mark, 0.7 * (1.0 if ((u + v) * 2.5) % 1.0 >= 0.5 else 0.0))
+            elif pattern == "dots":
+                d = math.hypot((u * 3) % 1.0 - 0.5, (v * 3) % 1.0 - 0.5)
+                mark = max(mark, 0.8 * (1 - smoothstep(0.13, 0.17, d)))
+            shade = 1 - 0.4 * mark
+            return (shade, shade, shade, 1)
+        return f
+    for pattern in ("stripes", "dots", "frame"):
+        write_png("piece_" + pattern, 64, 64, face(pattern))
 
     # Legend icons: bomb with a fuse, glass pane with a crack, vortex spiral.
     def bomb(x, y):

@@ -38,11 +38,35 @@ platform::Routine AdsController::BannerCheck() {
     }
 }
 
-void AdsController::OnLevelEnd(bool /*success*/) {
+void AdsController::OnLevelEnd(bool success) {
+    // A level end while a video waits is the player leaving the win screen: that video, not a second one.
+    if (_videoAfterWin) {
+        _videoAfterWin = false;
+        ++_levelDoneSinceLastAds;
+        ShowVideo();
+        return;
+    }
     const int32_t counted = _levelDoneSinceLastAds;
     _levelDoneSinceLastAds = counted + 1;
     if (counted < _adsLevelTimeout) return;
     if (LevelController::Instance->_currentLevel < _adsStartAtLevel) return;
+    if (success) _videoAfterWin = true;
+    else ShowVideo();
+}
+
+void AdsController::Update() {
+    if (!_videoAfterWin) return;
+    const LevelController* levels = LevelController::Instance.GetOrNull();
+    if (levels && levels->IsLoading()) OnWinScreenLeft();
+}
+
+void AdsController::OnWinScreenLeft() {
+    if (!_videoAfterWin) return;
+    _videoAfterWin = false;
+    ShowVideo();
+}
+
+void AdsController::ShowVideo() {
     // The result may arrive after this controller is gone (its scene unloaded).
     platform::Ref<AdsController> self(this);
     AdsManager::Instance->ShowVideoAds([self](ShowResult result) {
@@ -58,4 +82,7 @@ void AdsController::VisitFields(platform::FieldVisitor& v) {
     v("_bannerStartShowAtLevel", _bannerStartShowAtLevel);
 }
 
-void AdsController::DumpState(nlohmann::json& out) const { out["levelDoneSinceLastAds"] = _levelDoneSinceLastAds; }
+void AdsController::DumpState(nlohmann::json& out) const {
+    out["levelDoneSinceLastAds"] = _levelDoneSinceLastAds;
+    out["videoAfterWin"] = _videoAfterWin;
+}

@@ -6,6 +6,10 @@
 // the next level end asks again. The banner comes on, once, when a check
 // (the controller's second frame, then every 4 s) finds the level index at
 // _bannerStartShowAtLevel or above.
+//
+// A video due at a win waits until the player leaves the win screen (the next
+// load starts, from Next or anywhere else), so the win, its confetti and its
+// sound come first; the count itself is taken at the level end as before.
 // Scene fields: the four below.
 #include <cstdint>
 
@@ -21,7 +25,13 @@ public:
     // Turns the banner on at the right level, then ends.
     platform::Routine BannerCheck();
 
+    // The player left the win screen (a load started): a video that waits for it shows now.
+    void OnWinScreenLeft();
+    // True while a video waits for the player to leave the win screen.
+    bool VideoAfterWin() const { return _videoAfterWin; }
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& v) override;
     void DumpState(nlohmann::json& out) const override;
@@ -33,5 +43,7 @@ public:
 
 private:
     platform::Routine StartSequence();  // subscribe, wait a frame, start BannerCheck
+    void ShowVideo();
     bool _subscribed = false;
+    bool _videoAfterWin = false;
 };

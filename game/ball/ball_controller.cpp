@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "game/camera/screen_shake_controller.h"
+#include "game/effects/level_effects.h"
 #include "game/level_flow/level_controller.h"
 #include "game/settings/vibration_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -62,6 +64,8 @@ void BallController::Update() {
             _refreshButton->SetActive(true);
         return;
     }
+    // A level still sliding in (or covered) takes no throw: taps count once it is playable.
+    if (LevelController* levels = LevelController::Instance.GetOrNull(); levels && levels->IsBusy()) return;
     for (const Finger* finger : Input::GetFingers(true)) {
         if (!finger->Tapped()) continue;
         Camera* camera = Camera::Main();
@@ -93,10 +97,12 @@ void BallController::Launch(const glm::vec3& target) {
     _launchTime = static_cast<float>(Time::GameTime());
 }
 
-void BallController::OnContactBegin(const Contact&) {
+void BallController::OnContactBegin(const Contact& contact) {
     Rigidbody* body = _body.Get();
     if (body->UseGravity()) return;
     body->SetUseGravity(true);
+    if (LevelEffects* effects = LevelEffects::Instance.GetOrNull())
+        effects->Hit(contact.pointCount > 0 ? contact.points[0].point : GetTransform().Position());
     if (_firstHitAudio) _firstHitAudio->Play();
     if (VibrationSettings::ENABLED) Device::Vibrate();
     for (int i = 0; i < 3; ++i) RequestScreenShake();

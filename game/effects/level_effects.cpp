@@ -50,6 +50,11 @@ void LevelEffects::VortexBurst(const glm::vec3& at) {
     Sound(_vortexAudio);
 }
 
+void LevelEffects::Hit(const glm::vec3& at) {
+    Emit("hit", at);
+    Burst(_hitSparks, at, _hitCount);
+}
+
 void LevelEffects::Knock(float relativeSpeed) {
     if (relativeSpeed < _knockMinSpeed) return;
     const double now = Time::GameTime();
@@ -67,6 +72,7 @@ void LevelEffects::VisitFields(FieldVisitor& v) {
     v("_debris", _debris);
     v("_shards", _shards);
     v("_vortexBurst", _vortexBurst);
+    v("_hitSparks", _hitSparks);
     v("_explosionAudio", _explosionAudio);
     v("_glassAudio", _glassAudio);
     v("_vortexAudio", _vortexAudio);
@@ -75,6 +81,7 @@ void LevelEffects::VisitFields(FieldVisitor& v) {
     v("_debrisCount", _debrisCount);
     v("_shardCount", _shardCount);
     v("_burstCount", _burstCount);
+    v("_hitCount", _hitCount);
     v("_knockMinSpeed", _knockMinSpeed);
     v("_knockInterval", _knockInterval);
 }

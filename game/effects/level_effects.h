@@ -27,6 +27,7 @@ public:
     void Explosion(const glm::vec3& at);    // flash, debris and the blast sound
     void Shatter(const glm::vec3& at);      // glass shards and their sound
     void VortexBurst(const glm::vec3& at);  // a vortex throwing an object out
+    void Hit(const glm::vec3& at);          // the ball's first contact: sparks and dust
     void Knock(float relativeSpeed);
 
     void Awake() override;
@@ -40,6 +41,7 @@ private:
     platform::Ref<platform::ParticleSystem> _debris;
     platform::Ref<platform::ParticleSystem> _shards;
     platform::Ref<platform::ParticleSystem> _vortexBurst;
+    platform::Ref<platform::ParticleSystem> _hitSparks;
     platform::Ref<platform::AudioSource> _explosionAudio;
     platform::Ref<platform::AudioSource> _glassAudio;
     platform::Ref<platform::AudioSource> _vortexAudio;
@@ -48,6 +50,7 @@ private:
     int _debrisCount = 48;
     int _shardCount = 36;
     int _burstCount = 28;
+    int _hitCount = 36;
     float _knockMinSpeed = 1.5f;
     float _knockInterval = 0.15f;
     double _lastKnock = -1e9;

@@ -1,12 +1,17 @@
 #include "game/end_screens/level_fail_controller.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/ads_manager.h"
 #include "game/end_screens/timed_message.h"
 #include "game/level_flow/level_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/field_visitor.h"
+#include "platform/services/localization.h"
+#include "platform/services/services_system.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
 
 using platform::CanvasGroup;
@@ -20,6 +25,9 @@ void LevelFailController::OnEnable() {
     _retryGroup->SetAlpha(0.0f);
     _continueGroup->SetAlpha(0.0f);
     platform::DoFade(*_myCanvasGroup, 1.0f, kFadeDuration);
+    _reason = ReasonTerm(LevelController::Instance->LevelBlocked());
+    if (platform::Text* reason = _reasonLabel.GetOrNull())
+        reason->SetText(platform::ServicesSystem::Localization().GetTranslation(_reason));
     // Hidden groups take no clicks: an invisible retry or continue button would still work.
     _continueGroup->SetInteractable(false);
     if (LevelController::Instance->LevelBlocked()) {
@@ -88,4 +96,7 @@ void LevelFailController::VisitFields(platform::FieldVisitor& v) {
     v("_timerRetryDuration", _timerRetryDuration);
     v("_showContinueAfterDuration", _showContinueAfterDuration);
     v("_noVideoMessage", _noVideoMessage);
+    v("_reasonLabel", _reasonLabel);
 }
+
+void LevelFailController::DumpState(nlohmann::json& out) const { out["reason"] = _reason; }

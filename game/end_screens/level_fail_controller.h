@@ -7,13 +7,17 @@
 // once and no retry. Groups are usable only while they are shown.
 // Scene fields: _myCanvasGroup, _retryGroup, _continueGroup, _timerRetry
 // (a filled image), _timerRetryDuration, _showContinueAfterDuration,
-// _noVideoMessage (shown when no rewarded video could be played).
+// _noVideoMessage (shown when no rewarded video could be played), _reasonLabel
+// (says why the level was lost: a dotted block fell, or striped ones are still up).
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
+namespace platform {
+class Text;
+}
 class TimedMessage;
 
 class LevelFailController : public platform::Component {
@@ -31,6 +35,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void VisitFields(platform::FieldVisitor& v) override;
+    void DumpState(nlohmann::json& out) const override;
+
+    // The term that says why the level was lost.
+    static const char* ReasonTerm(bool blocked) { return blocked ? "LOSE_STAY_FELL" : "LOSE_FALL_LEFT"; }
 
     platform::Ref<platform::CanvasGroup> _myCanvasGroup;
     platform::Ref<platform::CanvasGroup> _retryGroup;
@@ -39,7 +47,9 @@ public:
     float _timerRetryDuration = 10.0f;
     float _showContinueAfterDuration = 3.0f;
     platform::Ref<TimedMessage> _noVideoMessage;
+    platform::Ref<platform::Text> _reasonLabel;
 
 private:
     void ShowContinueGroup();
+    const char* _reason = "";
 };

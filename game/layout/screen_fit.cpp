@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/layout/back_key.h"
 #include "game/layout/banner_room.h"
 #include "game/layout/right_to_left_mirror.h"
 #include "platform/core/transform.h"
@@ -13,7 +14,11 @@
 
 using namespace platform;
 
-void ScreenFit::Awake() { Fit(Device::ScreenWidth(), Device::ScreenHeight()); }
+void ScreenFit::Awake() {
+    for (const Ref<RectTransform>& corner : _windowCorners)
+        _cornerPositions.push_back(corner ? corner->AnchoredPosition() : glm::vec2(0.0f));
+    Fit(Device::ScreenWidth(), Device::ScreenHeight());
+}
 
 void ScreenFit::Update() { Fit(Device::ScreenWidth(), Device::ScreenHeight()); }
 
@@ -42,15 +47,26 @@ void ScreenFit::Fit(int width, int height) {
     column->SetSizeDelta(size / scale);
     Transform& t = column->GetTransform();
     if (t.LocalScale().x != scale || t.LocalScale().y != scale) t.SetLocalScale({scale, scale, 1.0f});
+    // From the column's edge to the safe area's, in the column's own units (0 on portrait screens).
+    const float toRight = (safe.max.x * toUnits - (centre.x + size.x / 2)) / scale;
+    const float toLeft = (safe.min.x * toUnits - (centre.x - size.x / 2)) / scale;
+    for (size_t i = 0; i < _windowCorners.size() && i < _cornerPositions.size(); ++i) {
+        RectTransform* corner = _windowCorners[i].GetOrNull();
+        if (!corner) continue;
+        const float shift = corner->AnchorMin().x >= 0.5f ? toRight : toLeft;
+        corner->SetAnchoredPosition(_cornerPositions[i] + glm::vec2(shift, 0.0f));
+    }
 }
 
 void ScreenFit::VisitFields(FieldVisitor& v) {
     v("_canvas", _canvas);
     v("_column", _column);
+    v("_windowCorners", _windowCorners);
 }
 
 void RegisterLayout() {
     ComponentRegistry::Register<ScreenFit>("ScreenFit");
     ComponentRegistry::Register<RightToLeftMirror>("RightToLeftMirror");
     ComponentRegistry::Register<BannerRoom>("BannerRoom");
+    ComponentRegistry::Register<BackKey>("BackKey");
 }

@@ -7,7 +7,15 @@
 // one the column is the whole screen. The column keeps to the device's safe
 // area (notch, home indicator), drawn smaller where that leaves less room
 // than the reference layout needs.
-// Scene fields: _canvas, _column (the rectangle every screen is laid out in).
+// Corner buttons (_windowCorners: the gear, the refresh button) stay in the
+// window's corners: on a landscape screen they move out of the column to the
+// safe area's left or right edge, whichever side they are anchored to.
+// Scene fields: _canvas, _column (the rectangle every screen is laid out in),
+// _windowCorners (rectangles of the column anchored to its left or right).
+#include <vector>
+
+#include <glm/vec2.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -30,6 +38,8 @@ public:
 private:
     platform::Ref<platform::Canvas> _canvas;
     platform::Ref<platform::RectTransform> _column;
+    std::vector<platform::Ref<platform::RectTransform>> _windowCorners;
+    std::vector<glm::vec2> _cornerPositions;  // as authored, against the column
 };
 
 void RegisterLayout();

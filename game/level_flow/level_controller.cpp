@@ -7,6 +7,7 @@
 #include "game/ball/ball_controller.h"
 #include "game/boot/transition_controller.h"
 #include "game/camera/camera_controller.h"
+#include "game/level_flow/level_progress.h"
 #include "game/level_flow/save_manager.h"
 #include "game/level_objects/entity.h"
 #include "game/progress/level_numbers.h"
@@ -191,18 +192,15 @@ Routine LevelController::CheckLevelEndCoroutine() {
         bool isFailed = false;
         if (!_levelEntities) co_return;
 
-        int valid = 0;
         _checkedEntities.assign(_levelEntities->begin(), _levelEntities->end());
         const auto& entities = _checkedEntities;
         for (const auto& entity : entities) {
-            if (entity->IsValid(_consideredFallenTransform)) ++valid;
-            else isFinished = false;
+            if (!entity->IsValid(_consideredFallenTransform)) isFinished = false;
             if (entity->LevelFailed(_consideredFallenTransform)) isFailed = true;
             bool resolved = entity->IsResolved(_consideredFallenTransform);  // asked of every object, every time
             isResolved = isResolved && resolved;
         }
-        // A level without objects is complete: show a full bar rather than 0 / 0.
-        float fill = entities.empty() ? 1.0f : static_cast<float>(valid) / static_cast<float>(entities.size());
+        const float fill = LevelProgress(entities, _consideredFallenTransform);
         IfSet(_progressionBar, "_progressionBar", [fill](auto& bar) { bar.SetFillAmount(fill); });
 
         for (int i = 0; i < kFramesBeforeDecision; ++i) co_await NextFrame();

@@ -3,6 +3,7 @@
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/level_goal.h"
 #include "game/level_flow/level_root.h"
+#include "game/level_flow/piece_card.h"
 #include "game/level_flow/save_manager.h"
 #include "platform/scene/component_registry.h"
 
@@ -15,5 +16,6 @@ void RegisterLevelFlow() {
         .Operation("UpdateLevelScenes", &LevelController::UpdateLevelScenes);
     ComponentRegistry::Register<LevelRoot>("LevelRoot");
     ComponentRegistry::Register<LevelGoal>("LevelGoal");
+    ComponentRegistry::Register<PieceCard>("PieceCard");
     ComponentRegistry::Register<SaveManager>("SaveManager").Operation("ResetSave", &SaveManager::ResetSave);
 }

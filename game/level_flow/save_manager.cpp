@@ -54,6 +54,13 @@ void SaveManager::SaveStars(int slot, int stars) {
     ServicesSystem::Store().Save();
 }
 
+int SaveManager::LoadPiecesMet() { return ServicesSystem::Store().GetInt(kPiecesMetKey, 0); }
+
+void SaveManager::SavePiecesMet(int kinds) {
+    ServicesSystem::Store().SetInt(kPiecesMetKey, kinds);
+    ServicesSystem::Store().Save();
+}
+
 void SaveManager::ResetSave() {
     ServicesSystem::Store().DeleteAll();
     ServicesSystem::Store().Save();

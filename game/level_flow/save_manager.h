@@ -6,6 +6,7 @@
 //   "CAM_SHAKE"           on when exactly 1 (default 1)
 //   "STARS_<n>"           the best stars (0 to 3) earned at level entry n; a
 //                         save from before stars has none, so every level reads 0
+//   "PIECES_MET"          the kinds of piece of levels won, one bit each (default 0)
 #include <string>
 
 #include "platform/core/component.h"
@@ -23,6 +24,8 @@ public:
     static void SaveShake(bool enabled);
     static bool LoadSound();
     static void SaveSound(bool enabled);
+    static int LoadPiecesMet();
+    static void SavePiecesMet(int kinds);
 
     // The best stars of level entry `slot` (0 to 3; a stored value outside that is logged and clamped).
     static int LoadStars(int slot);
@@ -40,4 +43,5 @@ public:
     static constexpr const char* kSoundKey = "SOUND";
     static constexpr const char* kStarsKeyPrefix = "STARS_";
     static constexpr int kMaxStars = 3;
+    static constexpr const char* kPiecesMetKey = "PIECES_MET";
 };

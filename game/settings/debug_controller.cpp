@@ -5,6 +5,7 @@
 
 #include "game/level_flow/level_controller.h"
 #include "platform/app/app.h"
+#include "platform/core/event_stream.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/field_visitor.h"
@@ -21,10 +22,37 @@ std::optional<int> DebugController::ParseLevelIndex(std::string_view text) {
 void DebugController::Awake() { _debug = _debug || platform::App::Options().debug; }
 
 void DebugController::Update() {
+    // A request made during a transition waits for it, so no tap is lost.
+    if (_requested && !LevelController::Instance->IsBusy()) {
+        const int index = *_requested;
+        _requested.reset();
+        LevelController::Instance->LoadLevel(index, true);
+    }
     if (!_debug) return;
     if (!platform::Input::GetMouseButtonDown(platform::MouseButton::Right)) return;
     _debugUI->SetActive(!_debugUI->ActiveSelf());
-    _input->SetText(std::to_string(LevelController::Instance->_currentLevel));
+    _input->SetText(std::to_string(Target()));
+}
+
+int DebugController::Target() const {
+    const LevelController& levels = *LevelController::Instance;
+    if (_requested) return *_requested;
+    // A load on its way counts as done: the next tap goes on from its level.
+    if (_asked && levels.IsLoading()) return *_asked;
+    return levels._currentLevel;
+}
+
+void DebugController::Request(int index) {
+    platform::EventStream::Emit("debug_level", {{"target", index}});
+    if (_input) _input->SetText(std::to_string(index));
+    _asked = index;
+    LevelController& levels = *LevelController::Instance;
+    if (levels.IsBusy()) {
+        _requested = index;
+        return;
+    }
+    _requested.reset();
+    levels.LoadLevel(index, true);
 }
 
 void DebugController::LoadLevel() {
@@ -33,16 +61,13 @@ void DebugController::LoadLevel() {
         platform::Log::Info("DebugController: \"" + _input->GetText() + "\" is not a level index");
         return;
     }
-    LevelController::Instance->LoadLevel(*index, true);
+    Request(*index);
 }
 
-void DebugController::LoadNextLevel() {
-    LevelController::Instance->LoadLevel(LevelController::Instance->_currentLevel + 1, true);
-}
+// Counted from the level asked for last, so taps during a transition add up.
+void DebugController::LoadNextLevel() { Request(Target() + 1); }
 
-void DebugController::LoadPreviousLevel() {
-    LevelController::Instance->LoadLevel(LevelController::Instance->_currentLevel - 1, true);
-}
+void DebugController::LoadPreviousLevel() { Request(Target() - 1); }
 
 void DebugController::VisitFields(platform::FieldVisitor& v) {
     v("_debugUI", _debugUI);

@@ -1,7 +1,9 @@
 #pragma once
 // DebugController: level navigation for testing. The secondary mouse button
 // shows or hides _debugUI and puts the current level index (0-based) in _input;
-// its buttons load the typed level, the next or the previous one. Players never
+// its buttons load the typed level, the next or the previous one. A request
+// made while a level loads waits for the load and is counted from the level
+// asked for last, so ten taps on ">" go ten levels on. Players never
 // see it: it works only with _debug (from the scene, or `quellix play --debug`).
 #include <optional>
 #include <string_view>
@@ -28,8 +30,15 @@ public:
     // The whole text as a signed decimal integer, or nothing.
     static std::optional<int> ParseLevelIndex(std::string_view text);
 
+    // The level asked for last (the current one when none waits).
+    int Target() const;
+
 private:
+    void Request(int index);
+
     platform::Ref<platform::GameObject> _debugUI;
     platform::Ref<platform::InputField> _input;
     bool _debug = false;
+    std::optional<int> _requested;  // loaded once the controller is free
+    std::optional<int> _asked;      // the last level asked for
 };

@@ -31,7 +31,7 @@ void AudioVoice::Play() {
     }
     Stop();
     if (AudioSystem::IsMuted()) return;
-    EventStream::Emit("sound", {{"clip", _clip->Name()}});
+    EventStream::Emit("sound", {{"clip", _clip->Name()}, {"volume", _volume}});
     Mix_Chunk* chunk = _clip->_impl->chunk;
     if (!chunk) {
         _silentLoop = _loop;

@@ -105,6 +105,9 @@ TEST_F(AdsTest, CadenceOverLevelEndSequences) {
             switch (c.ends[i]) {
                 case Win:
                     _level->_onLevelEnd.Invoke(true);
+                    // The win shows first: a video due now waits for the player to leave it.
+                    EXPECT_EQ(CountEvents("ad_request", "placement", "video"), before) << "end " << i;
+                    _controller->OnWinScreenLeft();  // Next, as its load would
                     break;
                 case Loss: _level->_onLevelEnd.Invoke(false); break;
                 case Reload: _level->ReloadLevel(); break;

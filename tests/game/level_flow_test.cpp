@@ -110,7 +110,7 @@ TEST_F(LevelFlowTest, EverythingAtRestShortOfTheGoalIsLost1p5SecondsAfterTheDeci
     Frames(6);
     EXPECT_FALSE(Controller().LevelBlocked());
     EXPECT_TRUE(Events("level_end").empty()) << "decided, waiting 1.5 s";
-    EXPECT_FLOAT_EQ(Find("Canvas/Progress")->GetComponent<Image>()->FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(Find("Canvas/Progress")->GetComponent<Image>()->FillAmount(), 0.0f) << "the striped one is up";
     ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }, 120));
     EXPECT_NEAR(FrameOfFirst("level_end") - checkStart, 6 + 90, 1);
     EXPECT_EQ(Events("level_end").front()["win"], false);

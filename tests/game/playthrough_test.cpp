@@ -257,28 +257,26 @@ TEST_F(PlaythroughTest, AFailedRewardedVideoSaysSoForTwoSecondsInThePlayersLangu
     }
 }
 
-// Both scenes are loaded until 3.27 s; the cover has slid away by 3.1 s. A
-// tap on the sky sends the ball along the tapping camera's ray, so a tap in
-// the hand-over must send it as one after it does.
-TEST_F(PlaythroughTest, DuringTheBootHandOverTheGameCameraAimsAndTheLevelShowsAsTheCoverLeaves) {
-    auto ballVelocity = [](const json& dump) {
-        const json* body = test::DumpComponent(dump, "Ball", "Rigidbody");
-        return body ? (*body)["state"].value("velocity", json()) : json();
-    };
+// The boot scene leaves at 3.27 s and the cover has gone at 3.52 s (the
+// level starts). Taps before that, on the boot hand-over or the level sliding
+// in, throw nothing; the first one after it does.
+TEST_F(PlaythroughTest, TapsWhileTheLevelSlidesInThrowNothingAndTheFirstTapOnceItIsPlayableDoes) {
     test::GameSession session;
-    const test::GameEvents events = session.PlayFrames(Script({At(3.15, R"("tap": [0.5, 0.95])")}), 195);
-    const json dump = session.Dump();
+    const test::GameEvents events = session.PlayFrames(
+        Script({At(3.15, R"("tap": [0.5, 0.95])"), At(3.4, R"("tap": [0.5, 0.478])"), At(3.7, R"("tap": [0.5, 0.95])")}),
+        60 * 4);
     ASSERT_EQ(LoadedScenes(events), (std::vector<std::string>{"boot", "game", "level_01"}));
-    ASSERT_TRUE(events.OfKind("scene_unloaded").empty()) << "the boot scene is still there";
-    ASSERT_EQ(events.Sounds("launch").size(), 1u);
-    EXPECT_EQ(Fields(dump, "Canvas", "CanvasGroup").value("_alpha", -1.0), 0.0) << "the boot screen hides nothing";
-    const json during = ballVelocity(dump);
-
-    session.PlayFrames(Script({At(3.5, R"("tap": [0.5, 0.95])")}), 216);  // 6 frames after the tap, as above
-    const json after = ballVelocity(session.Dump());
-    ASSERT_EQ(during.size(), 3u);
-    ASSERT_EQ(after.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(during[i].get<double>(), after[i].get<double>(), 1e-3) << "axis " << i;
+    const auto starts = events.OfKind("level_start");
+    ASSERT_EQ(starts.size(), 1u);
+    const double playable = starts[0].value("t", 0.0);
+    EXPECT_GT(playable, 3.4) << "both early taps fall while the level slides in";
+    const auto launches = events.Sounds("launch");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_GE(launches[0].value("t", 0.0), 3.7);
+    const json dump = session.Dump();
+    const json* ball = test::DumpComponent(dump, "Ball", "BallController");  // thrown: off the camera
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->at("state").value("isLaunched", false));
 }
 
 TEST_F(PlaythroughTest, TheSettingsPanelIsAboveTheEndScreensAndTakesEveryTouch) {
@@ -312,8 +310,41 @@ TEST_F(PlaythroughTest, DebugAidsAreOffUnlessAskedFor) {
         const json dump = session.Dump();
         const json cover = Fields(dump, "Canvas/Transition Cover", "RectTransform");
         EXPECT_EQ(cover["_pivot"], debug ? json::array({0.0, 0.5}) : json::array({1.0, 0.5}));
-        EXPECT_EQ(Active(dump, "Canvas/Column/Debug Panel"), debug);
+        EXPECT_EQ(Active(dump, "Canvas/Debug Panel"), debug);
     }
+}
+
+// Ten taps on ">" while the levels slide: the panel is above the cover, and
+// each tap counts from the level asked for last.
+TEST_F(PlaythroughTest, TheDebugPanelKeepsEveryTapMadeDuringATransition) {
+    std::vector<std::string> entries = {At(3.7, R"("mouse": "right")")};
+    for (int i = 0; i < 10; ++i) entries.push_back(Press(4.0 + 0.15 * i, "Debug Next"));
+    std::string script = "[";
+    for (const std::string& e : entries) script += (script.size() > 1 ? ", " : "") + e;
+    script += "]";
+    test::GameSession session;
+    const test::GameEvents events = session.PlayFrames(script, 60 * 12, "--debug");
+    std::vector<int> asked, started;
+    for (const auto& e : events.OfKind("debug_level")) asked.push_back(e.value("target", -1));
+    for (const auto& e : events.OfKind("level_start")) started.push_back(e.value("level", -1));
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 10})) << "the first at once, the rest once it has loaded";
+}
+
+// Escape (Android's back) closes the panel on top, one per press, and nothing when none is up.
+TEST_F(PlaythroughTest, EscapeClosesThePanelOnTop) {
+    const std::string script = Script({At(3.8, R"("key": "Escape")"), Press(4.0, "Settings Button"),
+                                       Press(4.6, "How To Play Button"), At(5.2, R"("key": "Escape")"),
+                                       At(5.8, R"("key": "AC Back")")});
+    test::GameSession session;
+    const test::GameEvents events = session.PlayFrames(script, 60 * 7);
+    std::vector<std::string> closed;
+    for (const auto& e : events.OfKind("back_key")) closed.push_back(e.value("object", ""));
+    EXPECT_EQ(closed, (std::vector<std::string>{"Canvas/Column/How To Play", "Canvas/Column/Settings Panel"}));
+    const json dump = session.Dump();
+    EXPECT_FALSE(Active(dump, "Canvas/Column/How To Play"));
+    EXPECT_FALSE(Active(dump, "Canvas/Column/Settings Panel")) << "closed after its 0.5 s";
+    EXPECT_FALSE(events.Sounds("button").empty());
 }
 
 #ifdef QUELLIX_BINARY

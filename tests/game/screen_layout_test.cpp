@@ -49,7 +49,9 @@ struct ScreenSet {
     std::vector<std::string> shown;
     bool videoAd = false;
 };
-const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Win Group", "Lose Group",
+const std::vector<std::string> kToggled = {"Refresh Button", "Goal Message", "Goal Hint", "Piece Card must_stay",
+                                           "Piece Card either_way", "Piece Card bomb", "Piece Card glass",
+                                           "Piece Card vortex", "Win Group", "Lose Group",
                                            "No Video Message", "Start Panel", "Settings Panel", "Reset Confirm",
                                            "How To Play", "Debug Panel", "Finale", "Restart Confirm", "Round Label"};
 const ScreenSet kScreens[] = {
@@ -57,6 +59,8 @@ const ScreenSet kScreens[] = {
     {"second round", {"Top Bar", "Round Label", "Settings Button", "Map Button", "Refresh Button", "Goal Message"}},
     {"finale", {"Finale"}},
     {"restart question", {"Restart Confirm", "Restart Continue Button"}},
+    {"level 1", {"Top Bar", "Settings Button", "Map Button", "Goal Message", "Goal Hint"}},
+    {"a new piece", {"Top Bar", "Settings Button", "Map Button", "Refresh Button", "Goal Message", "Piece Card bomb"}},
     {"start", {"Start Panel"}},
     {"settings", {"Settings Panel"}},
     {"how to play", {"How To Play"}},
@@ -188,6 +192,34 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
+// The gear and the refresh button sit in the window's top corners, on
+// landscape screens too, where the rest of the interface is a centred column.
+TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    Find(scene, "Refresh Button")->SetActive(true);
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Device::SetScreenSize(shape.width, shape.height);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(shape.safeArea));
+        Frames(1);
+        const glm::vec2 size(shape.width, shape.height);
+        const UiRect safe = Device::SafeAreaFor(size);
+        UiRect gear{}, refresh{};
+        for (const UiElement& e : UiLayout::Run(size).elements) {
+            if (e.object->Name() == "Settings Button") gear = e.screenRect;
+            if (e.object->Name() == "Refresh Button") refresh = e.screenRect;
+        }
+        const float margin = 0.1f * std::min(safe.Size().x, safe.Size().y);  // the authored inset, about 40 px of 1080
+        EXPECT_GE(gear.min.x, safe.max.x - gear.Size().x - margin) << "right";
+        EXPECT_LE(refresh.max.x, safe.min.x + refresh.Size().x + margin) << "left";
+        EXPECT_GE(gear.max.y, safe.max.y - 0.25f * safe.Size().y) << "top";
+    }
+}
+
+// Reference pixels between a button's edges and its label.
+constexpr glm::vec2 kButtonPadding{24, 10};
+
 TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGlyph) {
     Localization& table = ServicesSystem::Localization();
     const std::vector<std::string> languages = table.Languages();
@@ -196,8 +228,10 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
     ASSERT_NE(scene, nullptr);
     Device::SetScreenSize(1080, 1920);
     for (const char* name : {"Win Group", "Lose Group", "No Video Message", "Settings Panel", "Reset Confirm",
-                             "How To Play", "Goal Message", "Start Panel", "Finale", "Level Map", "Restart Confirm",
-                             "Restart Continue Button", "Round Label"})
+                             "How To Play", "Goal Message", "Goal Hint", "Piece Card must_stay",
+                             "Piece Card either_way", "Piece Card bomb", "Piece Card glass", "Piece Card vortex",
+                             "Start Panel", "Finale", "Level Map", "Restart Confirm", "Restart Continue Button",
+                             "Round Label"})
         Find(scene, name)->SetActive(true);
     if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
     Frames(1);
@@ -214,6 +248,8 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
         {"Stars Caption", "STARS_MORE_BALLS"}, {"Round Label Text", "ROUND"}, {"Finale Round", "FINALE_ROUND"},
         {"Restart Continue Label", "CONTINUE_AT_LEVEL"}, {"Restart Continue Label", "CONTINUE_AT_LEVEL_ROUND"}};
     for (auto [name, term] : filled) labels.emplace_back(Find(scene, name)->GetComponent<Text>(), term);
+    Text* reason = Find(scene, "Lose Reason")->GetComponent<Text>();
+    for (const char* term : {"LOSE_STAY_FELL", "LOSE_FALL_LEFT"}) labels.emplace_back(reason, term);
     ASSERT_GT(labels.size(), 20u);
 
     for (const std::string& language : languages) {
@@ -226,6 +262,13 @@ TEST_F(ScreenLayoutTest, EveryLocalizedTextFitsItsBoxInEveryLanguageWithEveryGly
             const TextStyle style = text->FittedStyle(box, 1.0f);
             const glm::vec2 wrapped = PreferredTextSize(shown, style, 1.0f, box.Size().x);
             EXPECT_LE(wrapped.y, box.Size().y + 0.5f) << "taller than its box (" << box.Size().y << ")";
+            // A button's label keeps clear of the button's edges, on two lines too.
+            if (const Transform* parent = text->GetTransform().Parent();
+                parent && parent->GetGameObject().GetComponent<Selectable>()) {
+                const UiRect button = parent->GetGameObject().GetComponent<RectTransform>()->Rect();
+                EXPECT_GE(std::min(box.min.x - button.min.x, button.max.x - box.max.x), kButtonPadding.x) << "sides";
+                EXPECT_GE(std::min(box.min.y - button.min.y, button.max.y - box.max.y), kButtonPadding.y) << "top, bottom";
+            }
             std::istringstream words(shown);
             for (std::string word; words >> word;)
                 EXPECT_LE(PreferredTextSize(word, style, 1.0f).x, box.Size().x + 0.5f) << "'" << word << "' breaks";

@@ -50,7 +50,8 @@ void DebugMenuColumn::LateUpdate() {
     const float needed = content->Rect().Size().y;
     if (available <= 0 || needed <= 0) return;  // not laid out (headless)
     const float current = content->GetTransform().LocalScale().y;
-    const float scale = std::clamp(available / needed, 0.5f, 1.0f);  // rectangles are unscaled
+    // Entries are finger-sized (48 dp on a phone), so a long list needs to shrink further than a short one.
+    const float scale = std::clamp(available / needed, 0.25f, 1.0f);  // rectangles are unscaled
     if (std::abs(scale - current) > 1e-3f) content->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1));
 }
 

@@ -183,22 +183,32 @@ TEST_F(DebugMenuUITest, ScriptedPressesOnViewsWorkHeadless) {
     EXPECT_EQ(demo->Greetings(), 1);
 }
 
-TEST_F(DebugMenuUITest, OpenColumnsFitPhoneScreens) {
+// A phone is about 360 dp wide; a finger wants entries of 48 dp with room between them.
+TEST_F(DebugMenuUITest, OpenColumnsFitPhoneScreensWithFingerSizedEntries) {
     Tap("/Time");
     Tap("/Time/Set scale");
-    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         SetScreen(screen.x, screen.y);
         platform::UiSystem::UpdateLayout();
+        const float dp = std::min(screen.x, screen.y) / 360.0f;  // pixels
         int views = 0;
-        for (auto& column : ui->CurrentColumns())
+        for (auto& column : ui->CurrentColumns()) {
+            float lastBottom = -1;
             for (auto& view : column->CurrentUIs()) {
+                const std::string& name = view->GetGameObject().Name();
                 const platform::UiRect r = view->GetGameObject().GetComponent<platform::RectTransform>()->ScreenRect();
-                EXPECT_GE(r.min.x, 0) << view->GetGameObject().Name();
-                EXPECT_LE(r.max.x, screen.x) << view->GetGameObject().Name();
-                EXPECT_GE(r.min.y, 0) << view->GetGameObject().Name();
-                EXPECT_GE(r.Size().y, screen.y * 0.035f) << view->GetGameObject().Name();  // a finger's height
+                EXPECT_GE(r.min.x, 0) << name;
+                EXPECT_LE(r.max.x, screen.x) << name;
+                EXPECT_GE(r.min.y, 0) << name;
+                EXPECT_GE(r.Size().y, 48 * dp - 0.5f) << name;
+                if (lastBottom >= 0) {
+                    EXPECT_GE(lastBottom - r.max.y, 8 * dp - 0.5f) << "gap above " << name;
+                }
+                lastBottom = r.min.y;
                 ++views;
             }
+        }
         EXPECT_EQ(views, 4 + 2 + 6);
     }
 }
