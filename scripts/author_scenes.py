@@ -27,8 +27,8 @@ GREEN = [0.30, 0.80, 0.42, 1]
 RED = [0.90, 0.33, 0.30, 1]
 SHADE = [0.04, 0.05, 0.10, 0.55]
 ROUNDED = "assets/textures/panel_rounded.png"
-SKY = [0.55, 0.72, 0.92, 1]
-BUTTON_PAD = (30, 14)  # a button label's inset from its edges, in reference pixels  # the game camera's background, behind piece swatches
+SKY = [0.55, 0.72, 0.92, 1]  # the game camera's background, behind piece swatches
+BUTTON_PAD = (30, 14)  # a button label's inset from its edges, in reference pixels
 
 
 def prefab_color(name):
@@ -809,7 +809,8 @@ def restart_confirm():
                    image(ACCENT, ROUNDED, sliced=True, target=True),
                    {"type": "Button", "_normalColor": WHITE, "_pressedColor": [0.8, 0.8, 0.8, 1],
                     "_disabledColor": [0.6, 0.6, 0.6, 0.6], "_onClick": restart_calls("ContinueFromHighest")}], [
-                keyed("restart_continue_label", "Restart Continue Label", [fill_parent(12)]
+                keyed("restart_continue_label", "Restart Continue Label",
+                      [rect((0, 0), (1, 1), size=(-2 * BUTTON_PAD[0], -2 * BUTTON_PAD[1]))]
                       + text("Continue at level 12", 46, WHITE, True, shrink=True))], active=False),
             button("Restart Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-185, 60), size=(340, 140)), "Yes",
                    restart_calls("Confirm"), color=RED, label_size=58, term="YES"),
