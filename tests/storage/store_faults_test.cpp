@@ -187,6 +187,25 @@ TEST_F(StoreFaultsTest, OddContentsAreReadAsFarAsTheyAreSound) {
         {"table without a value column",
          "DROP TABLE key_values; CREATE TABLE key_values (name TEXT); INSERT INTO key_values VALUES ('LEVEL')", 0,
          "wrong shape"},
+        // Tables and views that cannot be written: rebuilt, their values kept.
+        {"a view", "ALTER TABLE key_values RENAME TO kv_old; CREATE VIEW key_values AS SELECT key, value FROM kv_old",
+         3, "cannot be written as it is"},
+        {"a view over a missing table",
+         "ALTER TABLE key_values RENAME TO kv_old; CREATE VIEW key_values AS SELECT key, value FROM kv_old;"
+         "DROP TABLE kv_old",
+         0, "cannot be written as it is"},
+        {"a trigger refusing inserts",
+         "CREATE TRIGGER no BEFORE INSERT ON key_values BEGIN SELECT RAISE(ABORT, 'no'); END", 3,
+         "cannot be written as it is"},
+        {"a trigger ignoring deletes", "CREATE TRIGGER keep BEFORE DELETE ON key_values BEGIN SELECT RAISE(IGNORE); END",
+         3, "cannot be written as it is"},
+        {"a check refusing values",
+         "ALTER TABLE key_values RENAME TO kv_old;"
+         "CREATE TABLE key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value < 5));"
+         "INSERT INTO key_values SELECT * FROM kv_old; DROP TABLE kv_old",
+         3, "cannot be written as it is"},
+        {"a unique index on the values", "CREATE UNIQUE INDEX once ON key_values (value)", 3,
+         "cannot be written as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
