@@ -124,7 +124,7 @@ void Notifications::CancelAllNotifications() {
 
 void Notifications::HoldChanges() {
     if (_held) return;
-    _held.emplace();
+    _held = Held{};
     // Ids as the table would give them, so the ones returned stay true.
     Statement last = _db.Prepare(
         "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'notifications'), 0),"
