@@ -205,7 +205,7 @@ TEST_F(StoreFaultsTest, OddContentsAreReadAsFarAsTheyAreSound) {
          "CREATE TABLE key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value < 5));"
          "INSERT INTO key_values SELECT * FROM kv_old; DROP TABLE kv_old",
          3, "cannot be written as it is"},
-        {"a unique index on the values", "CREATE UNIQUE INDEX once ON key_values (value)", 3,
+        {"a unique index refusing a value", "CREATE UNIQUE INDEX one_big ON key_values (value > 2)", 3,
          "cannot be written as it is"},
     };
     for (const Case& c : cases) {
