@@ -70,7 +70,7 @@ TableState InspectTable(Database& db) {
     if (state.view) state.problem = "is a view and cannot be written as it is";
     else if (columns != 2 || !key || !value) state.problem = "has the wrong shape";
     else if (attached) state.problem = "carries a trigger or an index of its own and cannot be written as it is";
-    else if (!own) state.problem = "has constraints of its own and cannot be written as it is";
+    else if (!own) state.problem = "is not the table this store makes (a constraint of its own?) and cannot be written as it is";
     return state;
 }
 

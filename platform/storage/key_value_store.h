@@ -41,7 +41,7 @@ public:
 
 private:
     void ReadValues();
-    bool RepairTable();
+    bool RepairTable();  // rebuilds key_values unless it is this store's own table
 
     Database& _db;
     StoreValues _values;
