@@ -169,9 +169,10 @@ TEST_F(NotificationsTest, HeldChangesReachTheDiskTogetherOrNotAtAll) {
         ASSERT_EQ(n.ListScheduled().size(), 1u);
         EXPECT_EQ(n.ListScheduled()[0].id, id);
         EXPECT_EQ(onDisk().size(), 2u) << "the old pair until the commit";
-        if (refused)
+        if (refused) {
             ASSERT_TRUE(db->Exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON notifications "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
         Log::Clear();
         EXPECT_EQ(n.CommitChanges(), !refused);
         const auto after = onDisk();
