@@ -7,7 +7,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev ccache
-  clang libclang-rt-14-dev sox)
+  clang libclang-rt-14-dev sox strace)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "game/notifications/notification_manager.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/scene/field_visitor.h"
 #include "platform/services/localization.h"
@@ -12,14 +13,24 @@ using platform::ServicesSystem;
 
 void NotificationManager::Start() { StartRoutine(LaunchSequence()); }
 
+void NotificationManager::OnDestroy() { FinishRenewal(); }
+
+void NotificationManager::FinishRenewal() {
+    if (!std::exchange(_renewing, false) || !ServicesSystem::Started()) return;
+    ServicesSystem::Notifications().CommitChanges();
+}
+
 platform::Routine NotificationManager::LaunchSequence() {
     co_await platform::NextFrame();
+    ServicesSystem::Notifications().HoldChanges();
+    _renewing = true;
     RegisterNotificationChannel();
     AbortNotifications();
     co_await platform::WaitSeconds(1.0);
     ScheduleNotifications(_hoursBeforeSecondNotification);
     co_await platform::NextFrame();
     ScheduleNotifications(_hoursBeforeNotification);
+    FinishRenewal();
 }
 
 void NotificationManager::RegisterNotificationChannel() {

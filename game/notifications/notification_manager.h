@@ -2,7 +2,9 @@
 // NotificationManager: at every launch, renews the two reminders. One frame
 // after start it registers the channel and cancels everything scheduled
 // before; 1 s later it schedules the later reminder, a frame after that the
-// earlier one. Texts are the localized terms "NOTIF_Title" and "NOTIF_Content".
+// earlier one. The service holds these changes and writes them as one, so a
+// failed write keeps the old reminders; destroyed half-way, the cancel is
+// written alone. Texts are the localized terms "NOTIF_Title" and "NOTIF_Content".
 // Scene fields: _hoursBeforeNotification, _hoursBeforeSecondNotification.
 #include <chrono>
 #include <cstdint>
@@ -27,6 +29,7 @@ public:
     void ScheduleFastNotification();
 
     void Start() override;
+    void OnDestroy() override;
     void VisitFields(platform::FieldVisitor& v) override;
 
     int32_t _hoursBeforeNotification = 24;
@@ -36,4 +39,7 @@ private:
     platform::Routine LaunchSequence();
     void AbortNotifications();  // scheduled and shown alike
     void Schedule(std::chrono::seconds delay);
+    void FinishRenewal();
+
+    bool _renewing = false;
 };

@@ -4,9 +4,11 @@
 
 namespace platform {
 namespace {
+// Never destroyed: what ends in static destructors (the store's last save)
+// may still have something to say.
 std::vector<LogEntry>& Buffer() {
-    static std::vector<LogEntry> entries;
-    return entries;
+    static auto* entries = new std::vector<LogEntry>;
+    return *entries;
 }
 bool g_echo = true;
 bool g_quiet = false;

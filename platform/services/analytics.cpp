@@ -43,21 +43,23 @@ bool Analytics::CustomEvent(std::string_view name, const AnalyticsParams& params
     EventStream::Emit("analytics", {{"name", std::string(name)}, {"params", json}});
 
     auto now = WallClock::Now();
-    Statement insert = _db.Prepare(
-        "INSERT INTO analytics_events (time, time_text, session, name, params) "
-        "VALUES (?, ?, ?, ?, ?)");
-    bool ok = insert.Bind(0, WallClock::UnixSeconds(now))
-                  .Bind(1, WallClock::LocalIso8601(now))
-                  .Bind(2, _sessionId)
-                  .Bind(3, name)
-                  .Bind(4, json.dump())
-                  .Run();
-    if (!ok) Log::Error("Analytics: event " + std::string(name) + " was not recorded");
-    // The queue waits for an upload that may never come: keep the newest events only.
-    if (ok)
-        _db.Prepare("DELETE FROM analytics_events WHERE id <= (SELECT MAX(id) FROM analytics_events) - ?")
+    // One transaction: the write lock first, then the event and the trim.
+    bool ok = _db.Transaction([&] {
+        if (!_db.Prepare("INSERT INTO analytics_events (time, time_text, session, name, params) "
+                         "VALUES (?, ?, ?, ?, ?)")
+                 .Bind(0, WallClock::UnixSeconds(now))
+                 .Bind(1, WallClock::LocalIso8601(now))
+                 .Bind(2, _sessionId)
+                 .Bind(3, name)
+                 .Bind(4, json.dump())
+                 .Run())
+            return false;
+        // The queue waits for an upload that may never come: keep the newest events only.
+        return _db.Prepare("DELETE FROM analytics_events WHERE id <= (SELECT MAX(id) FROM analytics_events) - ?")
             .Bind(0, static_cast<std::int64_t>(kMaxQueuedEvents))
             .Run();
+    });
+    if (!ok) Log::Error("Analytics: event " + std::string(name) + " was not recorded");
     return ok;
 }
 

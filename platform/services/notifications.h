@@ -4,6 +4,7 @@
 // scheduled is still there at the next one.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,20 +37,41 @@ struct ScheduledNotification {
     Notification notification;
 };
 
+// Every change is written in one immediate transaction, so it waits for the
+// save writer's commit instead of failing beside it.
 class Notifications {
 public:
     explicit Notifications(Database& db);  // `db` must outlive this
+    ~Notifications();                      // commits changes still held
 
     void RegisterNotificationChannel(const NotificationChannel& channel);  // adds or replaces
     // Schedules on a registered channel; emits "notification_scheduled".
-    // Returns its id, or 0 (logged) for an unknown channel.
+    // Returns its id, or 0 (logged) for an unknown channel or a failed write.
     std::int64_t SendNotification(const Notification& notification, std::string_view channelId);
     void CancelAllNotifications();  // scheduled and shown alike; emits "notifications_cancelled"
     std::vector<ScheduledNotification> ListScheduled() const;  // by fire time
     std::vector<NotificationChannel> Channels() const;
 
+    // The changes from HoldChanges() to CommitChanges() show at once (here
+    // and on the events stream) but reach the database together, in one
+    // transaction: until then the schedule on disk is the old one, whole, and
+    // it stays so when that transaction fails (logged, false).
+    void HoldChanges();
+    bool CommitChanges();
+
 private:
+    struct Held {
+        std::vector<NotificationChannel> channels;
+        bool cancelAll = false;
+        std::vector<ScheduledNotification> sent;
+        std::int64_t nextId = 1;
+    };
+    bool ChannelKnown(std::string_view id) const;
+    bool Write(const std::vector<NotificationChannel>& channels, bool cancelAll,
+               std::vector<ScheduledNotification>& sent);
+
     Database& _db;
+    std::optional<Held> _held;
 };
 
 // One line per scheduled notification: channel, title, text, large icon and

@@ -12,6 +12,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/key_value_store.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -43,6 +44,10 @@ Running& Get() {
 
 void ServicesSystem::Start(const ServicesOptions& options) {
     Stop();
+    // A run that ends without stopping the services still stops them before
+    // the statics they use (the events stream, the clock) are destroyed.
+    static const bool stopAtExit = std::atexit([] { ServicesSystem::Stop(); }) == 0;
+    (void)stopAtExit;
     auto r = std::make_unique<Running>();
     if (options.inMemory) {
         r->database = Database::OpenInMemory();

@@ -31,12 +31,24 @@ struct Statement::Impl {
     Database::Impl* owner = nullptr;
     sqlite3_stmt* stmt = nullptr;
     ~Impl() { sqlite3_finalize(stmt); }
+    bool MayStart() const;
     void Report(const char* what) const {
         owner->Report(std::string("Database: ") + what + " failed: " + sqlite3_errmsg(db));
     }
 };
 
 namespace {
+
+// The text of another statement of `db` still reading rows, or null. Outside
+// a transaction such a read holds a snapshot that a write beside it would
+// have to upgrade; SQLite answers that with "database is locked" at once
+// whenever the other connection has committed since, busy timeout or not.
+const char* OpenReadBeside(sqlite3* db, sqlite3_stmt* self) {
+    if (!sqlite3_get_autocommit(db)) return nullptr;  // in BEGIN IMMEDIATE: the lock is held
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (s != self && sqlite3_stmt_busy(s)) return sqlite3_sql(s);
+    return nullptr;
+}
 
 // Why a file could not be used, and whether moving it aside is right: only a
 // file that is really broken goes. Full disks, read-only files, I/O errors
@@ -249,6 +261,10 @@ std::unique_ptr<Database> Database::Connect(const std::string& file, std::string
 }
 
 bool Database::Exec(std::string_view sql) {
+    if (const char* reading = OpenReadBeside(_impl->db, nullptr)) {
+        _impl->Report("Database: \"" + std::string(sql) + "\" refused while \"" + reading + "\" is still reading");
+        return false;
+    }
     char* error = nullptr;
     int rc = sqlite3_exec(_impl->db, std::string(sql).c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -275,6 +291,15 @@ Statement Database::Prepare(std::string_view sql) {
 }
 
 bool Database::Begin() { return Exec("BEGIN IMMEDIATE"); }
+
+bool Database::Transaction(const std::function<bool()>& body) {
+    if (!Begin()) return false;
+    if (body() && Commit()) return true;
+    Rollback();
+    return false;
+}
+
+std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_impl->db); }
 bool Database::Commit() { return Exec("COMMIT"); }
 void Database::Rollback() {
     if (!sqlite3_get_autocommit(_impl->db)) Exec("ROLLBACK");
@@ -309,8 +334,18 @@ Statement& Statement::Bind(int index, std::string_view text) {
     return *this;
 }
 
+// A write stepped beside an open read is refused: see OpenReadBeside.
+bool Statement::Impl::MayStart() const {
+    if (sqlite3_stmt_busy(stmt) || sqlite3_stmt_readonly(stmt)) return true;
+    const char* reading = OpenReadBeside(db, stmt);
+    if (!reading) return true;
+    owner->Report(std::string("Database: \"") + sqlite3_sql(stmt) + "\" refused while \"" + reading +
+                  "\" is still reading");
+    return false;
+}
+
 bool Statement::Step() {
-    if (!Ok()) return false;
+    if (!Ok() || !_impl->MayStart()) return false;
     int rc = sqlite3_step(_impl->stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) _impl->Report("step");
@@ -318,7 +353,7 @@ bool Statement::Step() {
 }
 
 bool Statement::Run() {
-    if (!Ok()) return false;
+    if (!Ok() || !_impl->MayStart()) return false;
     int rc;
     while ((rc = sqlite3_step(_impl->stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {

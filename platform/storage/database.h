@@ -3,6 +3,7 @@
 // notification schedule). SQLite stays behind this header.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +13,10 @@ namespace platform {
 class Database;
 
 // A prepared statement; it must not outlive its Database. Columns and
-// parameters count from 0.
+// parameters count from 0. A statement stepped to a row keeps reading until
+// it is reset, run to its end or destroyed; a write on the same connection
+// is refused meanwhile (logged), since its snapshot could not be upgraded
+// and it would fail at once while the other connection commits.
 class Statement {
 public:
     Statement();
@@ -76,6 +80,12 @@ public:
     bool Begin();                                 // BEGIN IMMEDIATE
     bool Commit();
     void Rollback();
+    // Runs `body` in one BEGIN IMMEDIATE transaction: the write lock is taken
+    // (waiting out the other connection) before anything is read, so no
+    // statement inside can meet a busy database half-way. Commits when `body`
+    // returns true, else rolls back; false when anything failed.
+    bool Transaction(const std::function<bool()>& body);
+    std::int64_t LastInsertId() const;
 
     const std::string& Path() const { return _path; }            // ":memory:" when in memory
     const std::string& MovedAside() const { return _movedAside; } // where a broken file went, or ""

@@ -29,8 +29,36 @@ const char* TypeName(Statement::Type type) {
     return "?";
 }
 
-// The table as this store writes it: key (the primary key) and value.
-bool TableHasItsShape(Database& db) {
+// The table exactly as kCreateTable makes it, as SQLite keeps its text.
+constexpr const char* kTableSql =
+    "CREATE TABLE key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// What stands under the name key_values. Anything but this store's own table,
+// alone, may refuse the writes: a view, a trigger, an index, a constraint.
+struct TableState {
+    bool present = false;
+    bool view = false;
+    std::string problem;  // "" when the table is this store's own
+};
+
+TableState InspectTable(Database& db) {
+    TableState state;
+    bool own = false, attached = false;
+    {
+        Statement schema = db.Prepare(
+            "SELECT type, sql FROM sqlite_master WHERE tbl_name = 'key_values' COLLATE NOCASE AND sql IS NOT NULL");
+        while (schema.Step()) {
+            const std::string type = schema.Text(0);
+            if (type == "table" || type == "view") {
+                state.present = true;
+                state.view = type == "view";
+                own = type == "table" && schema.Text(1) == kTableSql;
+            } else {
+                attached = true;
+            }
+        }
+    }
+    if (!state.present) return state;
     Statement info = db.Prepare("PRAGMA table_info(key_values)");
     int columns = 0;
     bool key = false, value = false;
@@ -39,14 +67,18 @@ bool TableHasItsShape(Database& db) {
         if (info.Text(1) == "key" && info.Int(5) == 1) key = true;
         if (info.Text(1) == "value") value = true;
     }
-    return columns == 0 || (columns == 2 && key && value);  // none: not made yet
+    if (state.view) state.problem = "is a view and cannot be written as it is";
+    else if (columns != 2 || !key || !value) state.problem = "has the wrong shape";
+    else if (attached) state.problem = "carries a trigger or an index of its own and cannot be written as it is";
+    else if (!own) state.problem = "is not the table this store makes (a constraint of its own?) and cannot be written as it is";
+    return state;
 }
 
 }  // namespace
 
 KeyValueStore::KeyValueStore(Database& db) : _db(db) {
     const bool writable = _db.GetHealth() != Database::Health::ReadOnly;
-    if (writable && !TableHasItsShape(_db) && !RepairTable()) {
+    if (writable && !RepairTable()) {
         Log::Error("KeyValueStore: cannot repair its table in " + _db.Path() + "; starting with defaults");
         return;
     }
@@ -84,8 +116,10 @@ void KeyValueStore::ReadValues() {
 }
 
 bool KeyValueStore::RepairTable() {
-    Log::Warning("KeyValueStore: the key_values table in " + _db.Path() +
-                 " has the wrong shape; rebuilding it with the values that can be read");
+    const TableState state = InspectTable(_db);
+    if (state.problem.empty()) return true;
+    Log::Warning("KeyValueStore: key_values in " + _db.Path() + " " + state.problem +
+                 "; rebuilding it with the values that can be read");
     // Whatever the shape, the columns named key and value may still be there.
     StoreValues kept;
     {
@@ -95,17 +129,17 @@ bool KeyValueStore::RepairTable() {
                 read.Int(1) >= std::numeric_limits<int>::min() && read.Int(1) <= std::numeric_limits<int>::max())
                 kept[read.Text(0)] = static_cast<int>(read.Int(1));
     }
-    bool ok = _db.Begin() && _db.Exec("DROP TABLE key_values") && _db.Exec(kCreateTable);
-    if (ok) {
-        Statement insert = _db.Prepare("INSERT OR REPLACE INTO key_values (key, value) VALUES (?, ?)");
+    // Dropping the table takes its triggers and indexes with it.
+    return _db.Transaction([&] {
+        if (!_db.Exec(state.view ? "DROP VIEW key_values" : "DROP TABLE key_values") || !_db.Exec(kCreateTable))
+            return false;
+        Statement insert = _db.Prepare("INSERT INTO key_values (key, value) VALUES (?, ?)");
         for (auto& [key, value] : kept) {
-            if (!(ok = insert.Bind(0, key).Bind(1, value).Run())) break;
+            if (!insert.Bind(0, key).Bind(1, value).Run()) return false;
             insert.Reset();
         }
-    }
-    if (ok) ok = _db.Commit();
-    if (!ok) _db.Rollback();
-    return ok;
+        return true;
+    });
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {

@@ -22,8 +22,9 @@ class KeyValueStore {
 public:
     // Reads the saved values from `db`, which must outlive the store. A value
     // that is not an integer in int range is logged and left out (its
-    // default applies); a key_values table of the wrong shape is rebuilt
-    // with what could be read.
+    // default applies). A key_values that is not this store's own table
+    // (another shape, a view, a trigger, index or constraint that could
+    // refuse a write) is rebuilt with what could be read.
     explicit KeyValueStore(Database& db);
     ~KeyValueStore();  // waits (a few seconds at most) for the last save
 
@@ -40,7 +41,7 @@ public:
 
 private:
     void ReadValues();
-    bool RepairTable();
+    bool RepairTable();  // rebuilds key_values unless it is this store's own table
 
     Database& _db;
     StoreValues _values;

@@ -9,18 +9,15 @@ namespace platform {
 bool WriteStoreValues(Database& db, const StoreValues& values) {
     // The table is rewritten whole: it holds a handful of keys, and one
     // transaction makes the change all-or-nothing.
-    bool ok = db.Begin();
-    if (ok) ok = db.Exec("DELETE FROM key_values");
-    if (ok) {
+    return db.Transaction([&] {
+        if (!db.Exec("DELETE FROM key_values")) return false;
         Statement insert = db.Prepare("INSERT INTO key_values (key, value) VALUES (?, ?)");
         for (auto& [key, value] : values) {
-            if (!(ok = insert.Bind(0, key).Bind(1, value).Run())) break;
+            if (!insert.Bind(0, key).Bind(1, value).Run()) return false;
             insert.Reset();
         }
-    }
-    if (ok) ok = db.Commit();
-    if (!ok) db.Rollback();
-    return ok;
+        return true;
+    });
 }
 
 SaveWriter::SaveWriter(std::string file) : _file(std::move(file)), _thread([this] { Run(); }) {}

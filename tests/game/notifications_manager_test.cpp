@@ -9,6 +9,7 @@
 #include "platform/services/notifications.h"
 #include "platform/services/services_system.h"
 #include "platform/services/wall_clock.h"
+#include "platform/storage/database.h"
 #include "tests/storage/temp_dir.h"
 #include "tests/support/engine_fixture.h"
 
@@ -106,6 +107,20 @@ TEST_F(NotificationManagerTest, DestroyedAfterTheCancelLeavesNothingScheduled) {
     Destroy(&manager->GetGameObject());
     Frames(120);
     EXPECT_TRUE(Scheduled().empty());
+}
+
+TEST_F(NotificationManagerTest, ARenewalThatCannotBeWrittenKeepsTheOldReminders) {
+    Launch(kFirstLaunch);
+    Frames(90);
+    Launch(kFirstLaunch + 2h);
+    Frames(3);  // the cancel has run
+    ASSERT_TRUE(ServicesSystem::Database().Exec(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON notifications BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Frames(90);
+    const auto list = Scheduled();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].notification.fireTime, kFirstLaunch + 24h);
+    EXPECT_EQ(list[1].notification.fireTime, kFirstLaunch + 72h);
 }
 
 TEST_F(NotificationManagerTest, FastNotificationAddsOneTenSecondsAhead) {

@@ -3,6 +3,7 @@
 #include "platform/services/notifications.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/database.h"
+#include "platform/storage/key_value_store.h"
 #include "tests/storage/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,81 @@ TEST_F(NotificationsTest, CommandPrintsOneLinePerNotification) {
     EXPECT_EQ(out.str(),
               "notification_channel\tTitle\tText\tnotification_icon\t2026-01-06T11:00:00+01:00\n"
               "notification_channel\tTitle\tText\tnotification_icon\t2026-01-08T11:00:00+01:00\n");
+}
+
+// The save writer commits on its own connection while the reminders are
+// written on the main one: no write may meet its commit half-way.
+TEST_F(NotificationsTest, WritesWaitForTheSaveWritersCommits) {
+    Log::Clear();
+    auto db = Database::Open(_file);
+    KeyValueStore store(*db);
+    Notifications n(*db);
+    n.RegisterNotificationChannel(kChannel);
+    for (int i = 0; i < 200; ++i) {
+        store.SetInt("LEVEL", i);
+        store.Save();
+        n.CancelAllNotifications();
+        EXPECT_GT(n.SendNotification({"T", "X", "icon", kMonday + 72h}, kChannel.id), 0) << i;
+        EXPECT_GT(n.SendNotification({"T", "X", "icon", kMonday + 24h}, kChannel.id), 0) << i;
+    }
+    EXPECT_TRUE(store.Flush());
+    for (const auto& e : Log::Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
+    EXPECT_EQ(n.ListScheduled().size(), 2u);
+}
+
+// Held changes show at once and reach the disk together; when that write
+// fails, the schedule on disk is the old one, whole.
+TEST_F(NotificationsTest, HeldChangesReachTheDiskTogetherOrNotAtAll) {
+    Launch(kMonday);
+    auto onDisk = [&] {
+        auto other = Database::Open(_file);
+        return Notifications(*other).ListScheduled();
+    };
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the write is refused" : "the write lands");
+        auto db = Database::Open(_file);
+        Notifications n(*db);
+        n.HoldChanges();
+        n.RegisterNotificationChannel(kChannel);
+        n.CancelAllNotifications();
+        const auto id = n.SendNotification({"New", "Text", "icon", kMonday + 1h + 72h}, kChannel.id);
+        EXPECT_GT(id, 0);
+        ASSERT_EQ(n.ListScheduled().size(), 1u);
+        EXPECT_EQ(n.ListScheduled()[0].id, id);
+        EXPECT_EQ(onDisk().size(), 2u) << "the old pair until the commit";
+        if (refused) {
+            ASSERT_TRUE(db->Exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON notifications "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        Log::Clear();
+        EXPECT_EQ(n.CommitChanges(), !refused);
+        const auto after = onDisk();
+        if (refused) {
+            EXPECT_TRUE(Log::Contains("the notifications scheduled before are kept"));
+            ASSERT_EQ(after.size(), 2u);
+            EXPECT_EQ(after[0].notification.title, "Title");
+        } else {
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_EQ(after[0].id, id);
+            EXPECT_EQ(after[0].notification.title, "New");
+            Launch(kMonday);  // the pair back for the next case
+        }
+    }
+}
+
+TEST(DatabaseTest, AWriteBesideAnOpenReadIsRefusedNamingTheRead) {
+    TempDir dir;
+    Log::Clear();
+    auto db = Database::Open(DatabaseFile(dir.Path()));
+    ASSERT_TRUE(db->Exec("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1), (2)"));
+    {
+        Statement read = db->Prepare("SELECT x FROM t");
+        ASSERT_TRUE(read.Step());  // a row is left: the read stays open
+        EXPECT_FALSE(db->Prepare("INSERT INTO t VALUES (3)").Run());
+        EXPECT_FALSE(db->Begin());
+        EXPECT_TRUE(Log::Contains("refused while \"SELECT x FROM t\" is still reading"));
+    }
+    EXPECT_TRUE(db->Transaction([&] { return db->Prepare("INSERT INTO t VALUES (3)").Run(); }));
 }
 
 TEST(WallClockTest, LocalIso8601CarriesTheZoneOffset) {

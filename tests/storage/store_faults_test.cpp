@@ -14,6 +14,7 @@
 #include "platform/storage/database.h"
 #include "platform/storage/key_value_store.h"
 #include "tests/storage/temp_dir.h"
+#include "tests/support/run_quellix.h"
 
 namespace platform {
 namespace {
@@ -187,6 +188,25 @@ TEST_F(StoreFaultsTest, OddContentsAreReadAsFarAsTheyAreSound) {
         {"table without a value column",
          "DROP TABLE key_values; CREATE TABLE key_values (name TEXT); INSERT INTO key_values VALUES ('LEVEL')", 0,
          "wrong shape"},
+        // Tables and views that cannot be written: rebuilt, their values kept.
+        {"a view", "ALTER TABLE key_values RENAME TO kv_old; CREATE VIEW key_values AS SELECT key, value FROM kv_old",
+         3, "cannot be written as it is"},
+        {"a view over a missing table",
+         "ALTER TABLE key_values RENAME TO kv_old; CREATE VIEW key_values AS SELECT key, value FROM kv_old;"
+         "DROP TABLE kv_old",
+         0, "cannot be written as it is"},
+        {"a trigger refusing inserts",
+         "CREATE TRIGGER no BEFORE INSERT ON key_values BEGIN SELECT RAISE(ABORT, 'no'); END", 3,
+         "cannot be written as it is"},
+        {"a trigger ignoring deletes", "CREATE TRIGGER keep BEFORE DELETE ON key_values BEGIN SELECT RAISE(IGNORE); END",
+         3, "cannot be written as it is"},
+        {"a check refusing values",
+         "ALTER TABLE key_values RENAME TO kv_old;"
+         "CREATE TABLE key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value < 5));"
+         "INSERT INTO key_values SELECT * FROM kv_old; DROP TABLE kv_old",
+         3, "cannot be written as it is"},
+        {"a unique index refusing a value", "CREATE UNIQUE INDEX one_big ON key_values (value > 2)", 3,
+         "cannot be written as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +248,24 @@ TEST_F(StoreFaultsTest, ASaveReturnsWhileAnotherProcessHoldsTheLock) {
     EXPECT_TRUE(store.Flush());
     ASSERT_EQ(Events("store_committed").size(), 1u);
     EXPECT_EQ(Events("store_committed")[0]["values"]["LEVEL"], 2);
+}
+
+// The game's last save fails at exit while another process holds the lock:
+// the store says so from its teardown, after main has returned, and the log
+// must still be there to take it (the sanitizer build stops on a use after free).
+TEST_F(StoreFaultsTest, ASaveFailingAtExitUnderAnotherProcesssLockIsLoggedSafely) {
+    WriteLevel(_file, 1);
+    sqlite3* other = nullptr;
+    sqlite3_open(_file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string out = test::RunQuellix("play --headless --seconds 3 --data-dir '" + _dir.Path() + "'");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(out.find("AddressSanitizer"), std::string::npos) << out;
+    EXPECT_NE(out.find("saving to " + _file + " failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nexit 0"), std::string::npos) << out;
+    auto db = Database::Open(_file);
+    EXPECT_EQ(KeyValueStore(*db).GetInt("LEVEL"), 1) << "the file is kept as it was";
 }
 
 TEST_F(StoreFaultsTest, TheWriteAheadLogStaysSmall) {
