@@ -361,7 +361,8 @@ def game_canvas():
               "cover", "cover_win", "cover_lose", "vibration_tick", "shake_tick", "debug_panel",
               "debug_input", "settings_panel", "win_panel", "win_buttons", "lose_panel", "retry_group",
               "continue_group", "retry_timer", "lose_controller", "no_video", "reset_confirm", "sound_tick",
-              "how_to_play", "start_panel", "goal_message", "goal_text", "goal_hint", "lose_reason", "settings_button", "canvas",
+              "how_to_play", "start_panel", "goal_message", "goal_text", "goal_hint", "lose_reason", "settings_button", "map_button",
+              "canvas",
               "column"]:
         ids(k)
     for k in PROGRESS_KEYS:
@@ -378,7 +379,8 @@ def game_canvas():
     return keyed("canvas", "Canvas", [rect(size=(0, 0)), {"type": "Canvas", "_referenceResolution": [1080, 1920],
                                                           "_matchWidthOrHeight": 0.5},
                                       {"type": "ScreenFit", "_canvas": ids["canvas"], "_column": ids["column"],
-                                       "_windowCorners": [ids["settings_button"], ids["refresh"], ids["settings_panel"]]}],
+                                       "_windowCorners": [ids["settings_button"], ids["map_button"], ids["refresh"],
+                                                          ids["settings_panel"]]}],
                  [column, transition_cover(), debug_panel()])
 
 
@@ -556,8 +558,8 @@ def goal_message():
         ui("Goal Line", [rect(size=(940, 150)), image(dark, ROUNDED, sliced=True)], [
             keyed("goal_text", "Goal Text", [fill_parent(24)] + text("Knock every striped block off", 46, WHITE, True,
                                                                      shrink=True))]),
-        keyed("goal_hint", "Goal Hint", [rect(size=(940, 130)), image(dark, ROUNDED, sliced=True)], [
-            ui("Goal Hint Text", [fill_parent(14)] + text("Tap where you want to throw. You have one ball.", 40, TEAL,
+        keyed("goal_hint", "Goal Hint", [rect(size=(940, 150)), image(dark, ROUNDED, sliced=True)], [
+            ui("Goal Hint Text", [fill_parent(20)] + text("Tap where you want to throw. You have one ball.", 38, TEAL,
                                                           True, term="GOAL_HINT"))], active=False),
     ] + cards, active=False)
 
@@ -691,7 +693,7 @@ def map_button():
     # Beside the gear: the level map.
     return button("Map Button", rect((1, 1), pivot=(1, 1), pos=(-190, -250), size=(130, 130)), None,
                   [call("progress", "LevelMap", "Open"), call("button_audio", "AudioSource", "Play")],
-                  color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_map.png")
+                  color=[0.06, 0.08, 0.14, 0.55], icon="assets/textures/icon_map.png", key="map_button")
 
 
 def win_stars():
