@@ -53,4 +53,3 @@ private:
     double _lastKnock = -1e9;
 };
 
-void RegisterEffects();

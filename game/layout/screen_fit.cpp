@@ -49,8 +49,8 @@ void ScreenFit::VisitFields(FieldVisitor& v) {
     v("_column", _column);
 }
 
-void RegisterLayout() {
-    ComponentRegistry::Register<ScreenFit>("ScreenFit");
-    ComponentRegistry::Register<RightToLeftMirror>("RightToLeftMirror");
-    ComponentRegistry::Register<BannerRoom>("BannerRoom");
-}
+namespace {
+const platform::ComponentRegistrar<ScreenFit> kScreenFit("ScreenFit");
+const platform::ComponentRegistrar<RightToLeftMirror> kRightToLeftMirror("RightToLeftMirror");
+const platform::ComponentRegistrar<BannerRoom> kBannerRoom("BannerRoom");
+}  // namespace

@@ -32,4 +32,3 @@ private:
     platform::Ref<platform::RectTransform> _column;
 };
 
-void RegisterLayout();
