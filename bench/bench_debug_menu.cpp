@@ -16,7 +16,6 @@
 #include "platform/ui/text.h"
 #include "toolkit/debug/debug_menu.h"
 #include "toolkit/debug/debug_menu_ui.h"
-#include "toolkit/debug/debug_registry.h"
 
 using namespace Orvane::DebugMenu;
 
@@ -29,7 +28,6 @@ const char* kAction = "assets/prefabs/debug/menu_action_view.json";
 DebugMenu* Menu() {
     platform::Log::SetEchoToStderr(false);
     platform::RegisterPlatform();
-    RegisterOrvaneDebug();
     platform::SceneManager::Reset();
     platform::GameObject* canvas = platform::GameObject::Create("Canvas");
     canvas->AddComponent<platform::RectTransform>();

@@ -5,14 +5,17 @@
 #include "platform/scene/component_registry.h"
 #include "platform/services/ad_overlay.h"
 
-void RegisterAds() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<AdsManager>("AdsManager")
-        .Operation("ShowAdBanner", &AdsManager::ShowAdBanner)
+namespace {
+const platform::ComponentRegistrar<AdsManager> kAdsManager("AdsManager", [](auto& type) {
+    type.Operation("ShowAdBanner", &AdsManager::ShowAdBanner)
         .Operation("ForceAds", &AdsManager::ForceAds)
         .Operation("ForceVideo", &AdsManager::ForceVideo)
         .Operation("ForceRewardedVideo", &AdsManager::ForceRewardedVideo);
-    ComponentRegistry::Register<AdsController>("AdsController");
+});
+const platform::ComponentRegistrar<AdsController> kAdsController("AdsController");
+}  // namespace
+
+void RegisterAds() {
     // The ads drawn over the game and their buttons.
     platform::RegisterAdOverlay();
 }

@@ -1,9 +1,8 @@
-#include "game/ball/ball_registry.h"
-
 #include "game/ball/ball_controller.h"
 #include "platform/scene/component_registry.h"
 
-void RegisterBall() {
-    platform::ComponentRegistry::Register<BallController>("BallController")
-        .Operation("ResetBall", &BallController::ResetBall);
-}
+namespace {
+const platform::ComponentRegistrar<BallController> kBallController("BallController", [](auto& type) {
+    type.Operation("ResetBall", &BallController::ResetBall);
+});
+}  // namespace

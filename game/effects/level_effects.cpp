@@ -86,4 +86,6 @@ void LevelEffects::VisitFields(FieldVisitor& v) {
     v("_knockInterval", _knockInterval);
 }
 
-void RegisterEffects() { ComponentRegistry::Register<LevelEffects>("LevelEffects"); }
+namespace {
+const platform::ComponentRegistrar<LevelEffects> kLevelEffects("LevelEffects");
+}  // namespace

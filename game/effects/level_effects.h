@@ -56,4 +56,3 @@ private:
     double _lastKnock = -1e9;
 };
 
-void RegisterEffects();

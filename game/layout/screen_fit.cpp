@@ -64,9 +64,9 @@ void ScreenFit::VisitFields(FieldVisitor& v) {
     v("_windowCorners", _windowCorners);
 }
 
-void RegisterLayout() {
-    ComponentRegistry::Register<ScreenFit>("ScreenFit");
-    ComponentRegistry::Register<RightToLeftMirror>("RightToLeftMirror");
-    ComponentRegistry::Register<BannerRoom>("BannerRoom");
-    ComponentRegistry::Register<BackKey>("BackKey");
-}
+namespace {
+const platform::ComponentRegistrar<ScreenFit> kScreenFit("ScreenFit");
+const platform::ComponentRegistrar<RightToLeftMirror> kRightToLeftMirror("RightToLeftMirror");
+const platform::ComponentRegistrar<BannerRoom> kBannerRoom("BannerRoom");
+const platform::ComponentRegistrar<BackKey> kBackKey("BackKey");
+}  // namespace

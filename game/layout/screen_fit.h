@@ -42,4 +42,3 @@ private:
     std::vector<glm::vec2> _cornerPositions;  // as authored, against the column
 };
 
-void RegisterLayout();

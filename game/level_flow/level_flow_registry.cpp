@@ -1,5 +1,3 @@
-#include "game/level_flow/level_flow_registry.h"
-
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/level_goal.h"
 #include "game/level_flow/level_root.h"
@@ -7,15 +5,17 @@
 #include "game/level_flow/save_manager.h"
 #include "platform/scene/component_registry.h"
 
-void RegisterLevelFlow() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<LevelController>("LevelController")
-        .Operation("NextLevel", &LevelController::NextLevel)
+namespace {
+const platform::ComponentRegistrar<LevelController> kLevelController("LevelController", [](auto& type) {
+    type.Operation("NextLevel", &LevelController::NextLevel)
         .Operation("ReloadLevel", &LevelController::ReloadLevel)
         .Operation("AddOneShot", &LevelController::AddOneShot)
         .Operation("UpdateLevelScenes", &LevelController::UpdateLevelScenes);
-    ComponentRegistry::Register<LevelRoot>("LevelRoot");
-    ComponentRegistry::Register<LevelGoal>("LevelGoal");
-    ComponentRegistry::Register<PieceCard>("PieceCard");
-    ComponentRegistry::Register<SaveManager>("SaveManager").Operation("ResetSave", &SaveManager::ResetSave);
-}
+});
+const platform::ComponentRegistrar<LevelRoot> kLevelRoot("LevelRoot");
+const platform::ComponentRegistrar<LevelGoal> kLevelGoal("LevelGoal");
+const platform::ComponentRegistrar<PieceCard> kPieceCard("PieceCard");
+const platform::ComponentRegistrar<SaveManager> kSaveManager("SaveManager", [](auto& type) {
+    type.Operation("ResetSave", &SaveManager::ResetSave);
+});
+}  // namespace

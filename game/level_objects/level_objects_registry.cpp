@@ -1,5 +1,3 @@
-#include "game/level_objects/level_objects_registry.h"
-
 #include "game/level_objects/bomb_entity.h"
 #include "game/level_objects/destroy_on_ball_hit_entity.h"
 #include "game/level_objects/entity.h"
@@ -7,11 +5,10 @@
 #include "game/level_objects/vortex_entity.h"
 #include "platform/scene/component_registry.h"
 
-void RegisterLevelObjects() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<Entity>("Entity");
-    ComponentRegistry::Register<BombEntity>("BombEntity");
-    ComponentRegistry::Register<DestroyOnBallHitEntity>("DestroyOnBallHitEntity");
-    ComponentRegistry::Register<VortexEntity>("VortexEntity");
-    ComponentRegistry::Register<SetPhysicsMaterialToColliders>("SetPhysicsMaterialToColliders");
-}
+namespace {
+const platform::ComponentRegistrar<Entity> kEntity("Entity");
+const platform::ComponentRegistrar<BombEntity> kBombEntity("BombEntity");
+const platform::ComponentRegistrar<DestroyOnBallHitEntity> kDestroyOnBallHitEntity("DestroyOnBallHitEntity");
+const platform::ComponentRegistrar<VortexEntity> kVortexEntity("VortexEntity");
+const platform::ComponentRegistrar<SetPhysicsMaterialToColliders> kSetPhysicsMaterialToColliders("SetPhysicsMaterialToColliders");
+}  // namespace

@@ -15,4 +15,6 @@ void LocalizedText::Awake() {
 
 void LocalizedText::VisitFields(platform::FieldVisitor& v) { v("_term", _term); }
 
-void RegisterLocalization() { platform::ComponentRegistry::Register<LocalizedText>("LocalizedText"); }
+namespace {
+const platform::ComponentRegistrar<LocalizedText> kLocalizedText("LocalizedText");
+}  // namespace

@@ -16,4 +16,3 @@ private:
     std::string _term;
 };
 
-void RegisterLocalization();

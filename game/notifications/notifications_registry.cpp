@@ -1,9 +1,8 @@
-#include "game/notifications/notifications_registry.h"
-
 #include "game/notifications/notification_manager.h"
 #include "platform/scene/component_registry.h"
 
-void RegisterNotifications() {
-    platform::ComponentRegistry::Register<NotificationManager>("NotificationManager")
-        .Operation("ScheduleFastNotification", &NotificationManager::ScheduleFastNotification);
-}
+namespace {
+const platform::ComponentRegistrar<NotificationManager> kNotificationManager("NotificationManager", [](auto& type) {
+    type.Operation("ScheduleFastNotification", &NotificationManager::ScheduleFastNotification);
+});
+}  // namespace

@@ -1,5 +1,3 @@
-#include "game/settings/settings_registry.h"
-
 #include "game/settings/debug_controller.h"
 #include "game/settings/how_to_play.h"
 #include "game/settings/privacy_policy.h"
@@ -10,31 +8,38 @@
 #include "game/settings/vibration_settings.h"
 #include "platform/scene/component_registry.h"
 
-void RegisterSettings() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<VibrationSettings>("VibrationSettings")
-        .Operation("Toggle", &VibrationSettings::Toggle)
+namespace {
+const platform::ComponentRegistrar<VibrationSettings> kVibrationSettings("VibrationSettings", [](auto& type) {
+    type.Operation("Toggle", &VibrationSettings::Toggle)
         .Operation("RefreshEnabled", &VibrationSettings::RefreshEnabled);
-    ComponentRegistry::Register<ScreenShakeSettings>("ScreenShakeSettings")
-        .Operation("Toggle", &ScreenShakeSettings::Toggle)
+});
+const platform::ComponentRegistrar<ScreenShakeSettings> kScreenShakeSettings("ScreenShakeSettings", [](auto& type) {
+    type.Operation("Toggle", &ScreenShakeSettings::Toggle)
         .Operation("RefreshEnabled", &ScreenShakeSettings::RefreshEnabled);
-    ComponentRegistry::Register<SoundSettings>("SoundSettings")
-        .Operation("Toggle", &SoundSettings::Toggle)
+});
+const platform::ComponentRegistrar<SoundSettings> kSoundSettings("SoundSettings", [](auto& type) {
+    type.Operation("Toggle", &SoundSettings::Toggle)
         .Operation("RefreshEnabled", &SoundSettings::RefreshEnabled);
-    ComponentRegistry::Register<HowToPlay>("HowToPlay")
-        .Operation("Open", &HowToPlay::Open)
+});
+const platform::ComponentRegistrar<HowToPlay> kHowToPlay("HowToPlay", [](auto& type) {
+    type.Operation("Open", &HowToPlay::Open)
         .Operation("Close", &HowToPlay::Close);
-    ComponentRegistry::Register<SettingsMenu>("SettingsMenu")
-        .Operation("Toggle", &SettingsMenu::Toggle)
+});
+const platform::ComponentRegistrar<SettingsMenu> kSettingsMenu("SettingsMenu", [](auto& type) {
+    type.Operation("Toggle", &SettingsMenu::Toggle)
         .Operation("Disable", &SettingsMenu::Disable);
-    ComponentRegistry::Register<PrivacyPolicy>("PrivacyPolicy")
-        .Operation("OnButtonClicked", &PrivacyPolicy::OnButtonClicked);
-    ComponentRegistry::Register<ResetProgress>("ResetProgress")
-        .Operation("Ask", &ResetProgress::Ask)
+});
+const platform::ComponentRegistrar<PrivacyPolicy> kPrivacyPolicy("PrivacyPolicy", [](auto& type) {
+    type.Operation("OnButtonClicked", &PrivacyPolicy::OnButtonClicked);
+});
+const platform::ComponentRegistrar<ResetProgress> kResetProgress("ResetProgress", [](auto& type) {
+    type.Operation("Ask", &ResetProgress::Ask)
         .Operation("Confirm", &ResetProgress::Confirm)
         .Operation("Cancel", &ResetProgress::Cancel);
-    ComponentRegistry::Register<DebugController>("DebugController")
-        .Operation("LoadLevel", &DebugController::LoadLevel)
+});
+const platform::ComponentRegistrar<DebugController> kDebugController("DebugController", [](auto& type) {
+    type.Operation("LoadLevel", &DebugController::LoadLevel)
         .Operation("LoadNextLevel", &DebugController::LoadNextLevel)
         .Operation("LoadPreviousLevel", &DebugController::LoadPreviousLevel);
-}
+});
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/replay/session_recording.h"
 #include "platform/routine/scheduler.h"
+#include "platform/scene/component_registry.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
@@ -94,6 +95,11 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
     EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::EnableStdout(o.events);
     if (registerComponents) registerComponents();
+    // Two classes under one component name: refuse to start, naming both.
+    if (std::string clash = ComponentRegistry::StartupErrors(); !clash.empty()) {
+        std::fprintf(stderr, "quellix: %s", clash.c_str());
+        return 1;
+    }
 
     for (auto& hook : Hooks()) {
         std::string error;

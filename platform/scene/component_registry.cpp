@@ -1,5 +1,9 @@
 #include "platform/scene/component_registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "platform/core/game_object.h"
@@ -16,6 +20,45 @@ std::map<const std::type_info*, const ComponentType*>& ComponentRegistry::TypeIn
     static std::map<const std::type_info*, const ComponentType*> index;
     return index;
 }
+
+namespace {
+std::string ClassName(const std::type_info& cls) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(cls.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : cls.name();
+    std::free(readable);
+    return name;
+}
+std::string& StartupErrorText() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+ComponentType& ComponentRegistry::Claim(const std::string& name, const std::type_info& cls) {
+    auto& types = Types();
+    auto it = types.find(name);
+    if (it != types.end() && it->second.cls && *it->second.cls != cls)
+        throw std::logic_error("Two component classes are registered as \"" + name + "\": " +
+                               ClassName(*it->second.cls) + " and " + ClassName(cls) +
+                               "; give one of them another name");
+    ComponentType& type = types[name];
+    type.name = name;
+    type.cls = &cls;
+    return type;
+}
+
+void ComponentRegistry::RegisterAtStartup(const std::function<void()>& registration) noexcept {
+    try {
+        registration();
+    } catch (const std::exception& e) {
+        StartupErrorText() += std::string(e.what()) + "\n";
+    }
+}
+
+std::string ComponentRegistry::StartupErrors() { return StartupErrorText(); }
+
+void ComponentRegistry::ClearStartupErrors() { StartupErrorText().clear(); }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) {
     auto& t = Types();

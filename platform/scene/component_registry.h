@@ -1,15 +1,22 @@
 #pragma once
 // ComponentRegistry: component classes by type name, for scene files, dumps
-// and the operations that interface buttons may call.
+// and the operations that interface buttons may call. A unit registers its
+// own classes beside them with a ComponentRegistrar, before main runs:
 //
-//   ComponentRegistry::Register<LevelController>("LevelController")
-//       .Operation("NextLevel", &LevelController::NextLevel)
-//       .Operation("LoadLevelIndex", &LevelController::LoadLevelIndex);  // one int argument
+//   static const ComponentRegistrar<LevelController> registrar("LevelController", [](auto& type) {
+//       type.Operation("NextLevel", &LevelController::NextLevel)
+//           .Operation("LoadLevelIndex", &LevelController::LoadLevelIndex);  // one int argument
+//   });
+//
+// Registering a class again under its name adds to it; a second class under
+// a name already taken is refused (std::logic_error, or for a registrar an
+// error App::Start reports before anything runs).
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +27,7 @@ namespace platform {
 
 struct ComponentType {
     std::string name;
+    const std::type_info* cls = nullptr;
     uint32_t phases = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component*)> isInstance;
@@ -52,8 +60,7 @@ public:
 
     template <class T>
     static Builder<T> Register(const std::string& name) {
-        ComponentType& type = Types()[name];
-        type.name = name;
+        ComponentType& type = Claim(name, typeid(T));
         type.phases = PhaseMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             type.create = [] { return std::unique_ptr<Component>(new T()); };
@@ -68,9 +75,34 @@ public:
     static bool Invoke(Component& target, const std::string& operation, const nlohmann::json& argument = nullptr);
     static const std::map<std::string, ComponentType>& All() { return Types(); }
 
+    // Runs a registration made before main; a refusal is kept for StartupErrors.
+    static void RegisterAtStartup(const std::function<void()>& registration) noexcept;
+    // The refusals of registrations made before main, one per line; empty when none.
+    static std::string StartupErrors();
+    static void ClearStartupErrors();
+
 private:
+    static ComponentType& Claim(const std::string& name, const std::type_info& cls);
     static std::map<std::string, ComponentType>& Types();
     static std::map<const std::type_info*, const ComponentType*>& TypeIndex();
+};
+
+// Registers T under `name` from T's own unit, as a static object:
+//   static const ComponentRegistrar<Door> door("Door");
+//   static const ComponentRegistrar<Lamp> lamp("Lamp", [](auto& type) { type.Operation("Switch", &Lamp::Switch); });
+template <class T>
+class ComponentRegistrar {
+public:
+    explicit ComponentRegistrar(const char* name) {
+        ComponentRegistry::RegisterAtStartup([name] { ComponentRegistry::Register<T>(name); });
+    }
+    template <class F>
+    ComponentRegistrar(const char* name, F operations) {
+        ComponentRegistry::RegisterAtStartup([name, &operations] {
+            auto type = ComponentRegistry::Register<T>(name);
+            operations(type);
+        });
+    }
 };
 
 // Builds a registered component by name; nullptr when the name is unknown.

@@ -6,7 +6,6 @@
 
 #include "game/ball/ball_controller.h"
 #include "game/level_flow/level_controller.h"
-#include "game/level_flow/level_flow_registry.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/services/services_system.h"
@@ -46,7 +45,6 @@ class BallTest : public play_test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        RegisterLevelFlow();
         ServicesOptions options;
         options.inMemory = true;
         ServicesSystem::Start(options);

@@ -17,7 +17,6 @@ class LevelEffectsTest : public play_test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        RegisterEffects();
     }
     void TearDown() override {
         AudioSystem::SetMuted(false);

@@ -8,13 +8,9 @@
 #include "game/ads/ads_registry.h"
 #include "game/ads/ads_manager.h"
 #include "game/ball/ball_controller.h"
-#include "game/ball/ball_registry.h"
-#include "game/boot/boot_registry.h"
-#include "game/end_screens/end_screens_registry.h"
 #include "game/end_screens/level_fail_controller.h"
 #include "game/end_screens/level_win_controller.h"
 #include "game/level_flow/level_controller.h"
-#include "game/level_flow/level_flow_registry.h"
 #include "platform/core/assets.h"
 #include "platform/physics/physics_registry.h"
 #include "platform/app/frame_hooks.h"
@@ -67,12 +63,8 @@ protected:
         FrameHooks::Clear();
         InstallUiFrameHooks();  // tweens
         FrameHooks::Add(FrameStage::Services, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
-        RegisterLevelFlow();
-        RegisterBoot();
         RegisterPhysicsComponents();
-        RegisterBall();
         RegisterAds();
-        RegisterEndScreens();
         TweenSystem::Clear();
         ServicesOptions options;
         options.inMemory = true;

@@ -5,19 +5,12 @@
 #include <mutex>
 
 #include "game/boot/transition_controller.h"
-#include "game/ball/ball_registry.h"
-#include "game/boot/boot_registry.h"
-#include "game/camera/camera_registry.h"
-#include "game/level_flow/level_flow_registry.h"
-#include "game/level_objects/level_objects_registry.h"
-#include "game/settings/settings_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics_registry.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/ui_registry.h"
-#include "toolkit/core/core_registry.h"
 #include "game/level_flow/level_controller.h"
 #include "game/settings/screen_shake_settings.h"
 #include "game/settings/vibration_settings.h"
@@ -68,13 +61,6 @@ void RegisterComponents() {
     RegisterRenderComponents();
     RegisterAudio();
     RegisterUiComponents();
-    Orvane::Core::RegisterOrvaneCore();
-    RegisterLevelFlow();
-    RegisterLevelObjects();
-    RegisterBall();
-    RegisterCamera();
-    RegisterBoot();
-    RegisterSettings();
 }
 
 void BuildAssetRoot(const fs::path& root) {

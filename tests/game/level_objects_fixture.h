@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ball/ball_registry.h"
-#include "game/camera/camera_registry.h"
 #include "game/camera/screen_shake_controller.h"
-#include "game/level_objects/level_objects_registry.h"
 #include "game/settings/screen_shake_settings.h"
 #include "game/settings/vibration_settings.h"
 #include "platform/app/frame_hooks.h"
@@ -46,9 +43,6 @@ protected:
         platform::RegisterUiComponents();
         platform::RegisterAudio();
         platform::RegisterPhysicsComponents();
-        RegisterLevelObjects();
-        RegisterBall();
-        RegisterCamera();
         platform::FrameHooks::Clear();
         platform::InputSystem::Reset();
         platform::Device::SetScreenSize(kWidth, kHeight);

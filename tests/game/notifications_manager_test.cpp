@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "game/notifications/notification_manager.h"
-#include "game/notifications/notifications_registry.h"
 #include "platform/core/assets.h"
 #include "platform/services/localization.h"
 #include "platform/services/notifications.h"
@@ -26,7 +25,6 @@ protected:
         EngineTest::SetUp();
         _oldRoot = Assets::Root();
         Assets::SetRoot(QUELLIX_SOURCE_DIR);
-        RegisterNotifications();
     }
     void TearDown() override {
         ServicesSystem::Stop();

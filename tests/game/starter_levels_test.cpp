@@ -8,10 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "game/level_flow/level_flow_registry.h"
 #include "game/level_flow/level_root.h"
 #include "game/level_objects/entity.h"
-#include "game/level_objects/level_objects_registry.h"
 #include "platform/core/assets.h"
 #include "platform/physics/physic_material.h"
 #include "platform/physics/physics_registry.h"
@@ -67,8 +65,6 @@ protected:
         Assets::SetRoot(QUELLIX_SOURCE_DIR);
         RegisterPhysicsComponents();
         RegisterRenderComponents();
-        RegisterLevelObjects();
-        RegisterLevelFlow();
     }
     void TearDown() override {
         EngineTest::TearDown();

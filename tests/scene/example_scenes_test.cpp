@@ -23,6 +23,8 @@ TEST(ExampleScenesTest, EveryExampleSceneRunsWithoutErrors) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "examples")) {
         if (entry.path().extension() != ".json") continue;
         const std::string file = std::filesystem::relative(entry.path(), root).string();
+        // A game of its own, with its own components: scripts/standalone.sh runs it.
+        if (file.rfind("examples/standalone/", 0) == 0) continue;
         // Scripted input files are lists of actions, not scenes.
         if (nlohmann::json::parse(std::ifstream(entry.path()), nullptr, false).is_array()) continue;
         ++scenes;

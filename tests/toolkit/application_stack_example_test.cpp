@@ -7,7 +7,6 @@
 #include "platform/ui/canvas.h"
 #include "tests/game/game_flow_fixture.h"
 #include "toolkit/application_stack/application_stack.h"
-#include "toolkit/application_stack/application_stack_registry.h"
 
 using namespace platform;
 
@@ -17,7 +16,6 @@ class ApplicationStackExampleTest : public test::GameFlowTest {
 protected:
     void SetUp() override {
         GameFlowTest::SetUp();
-        Orvane::ApplicationStack::RegisterApplicationStack();
     }
     static void PressP() {
         Feed([] { Input::FeedKey("P", true); });

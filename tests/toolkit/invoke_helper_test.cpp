@@ -43,7 +43,7 @@ struct Requester : platform::Component {
     void Update() override {
         if (done) return;
         done = true;
-        InvokeHelper::Invoke(Callback::From([c = count] { ++*c; }), 0);
+        (void)InvokeHelper::Invoke(Callback::From([c = count] { ++*c; }), 0);
     }
 };
 
@@ -84,9 +84,9 @@ TEST_F(InvokeHelperTest, CancellingOneLeavesTheOthersAndOnlyTheHostCancelsThemAl
     int a = 0, b = 0, c = 0;
     Callback cbA = Callback::From([&] { ++a; }), cbB = Callback::From([&] { ++b; }), cbC = Callback::From([&] { ++c; });
     auto hA = InvokeHelper::Invoke(cbA, 0.1f);
-    InvokeHelper::Invoke(cbB, 0.1f);
-    InvokeHelper::InvokeRealtime(cbB, 0.1f);
-    InvokeHelper::Invoke(cbC, 0.1f);
+    (void)InvokeHelper::Invoke(cbB, 0.1f);
+    (void)InvokeHelper::InvokeRealtime(cbB, 0.1f);
+    (void)InvokeHelper::Invoke(cbC, 0.1f);
     InvokeHelper::CancelInvoke(hA);
     InvokeHelper::CancelInvoke(cbB);
     InvokeHelper::CancelInvoke(platform::RoutineHandle{});
@@ -96,13 +96,13 @@ TEST_F(InvokeHelperTest, CancellingOneLeavesTheOthersAndOnlyTheHostCancelsThemAl
     EXPECT_EQ(c, 1);
 
     auto* other = platform::GameObject::Create("Other")->AddComponent<Target>();
-    InvokeHelper::Invoke(cbA, 0.1f);
+    (void)InvokeHelper::Invoke(cbA, 0.1f);
     InvokeHelper::CancelAllInvoke(other);
     Frames(20);
     EXPECT_EQ(a, 1) << "another component's Routines are not the deferred calls";
 
-    InvokeHelper::Invoke(cbA, 0.1f);
-    InvokeHelper::InvokeRealtime(cbC, 0.1f);
+    (void)InvokeHelper::Invoke(cbA, 0.1f);
+    (void)InvokeHelper::InvokeRealtime(cbC, 0.1f);
     InvokeHelper::CancelAllInvoke(OrvaneCore::Instance());
     Frames(20);
     EXPECT_EQ(a, 1);
@@ -115,8 +115,8 @@ TEST_F(InvokeHelperTest, CallsOutliveTheirSceneButSkipADestroyedTarget) {
     platform::SceneManager::SetActiveScene(scene);
     auto* doomed = platform::GameObject::Create("Doomed")->AddComponent<Target>();
     int survived = 0;
-    InvokeHelper::Invoke(Callback::Bind<&Target::Call>(doomed), 0.2f);
-    InvokeHelper::Invoke(Callback::From([&] { ++survived; }), 0.2f);
+    (void)InvokeHelper::Invoke(Callback::Bind<&Target::Call>(doomed), 0.2f);
+    (void)InvokeHelper::Invoke(Callback::From([&] { ++survived; }), 0.2f);
     platform::SceneManager::UnloadSceneAsync(scene);
     Frames(30);
     EXPECT_EQ(survived, 1) << "the host persists across the unload";

@@ -91,3 +91,17 @@ TEST(SmartToggleTest, FlagChangesBeforeInitAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Unnamed : int32_t { Power = 1, Jam = 2, Remote = 8 };
+
+TEST(SmartToggleTest, WithoutFlagNamesTheDebugViewListsTheBitsInUseByNumber) {
+    SmartToggle<Unnamed> toggle;
+    toggle.Init(SmartToggle<Unnamed>::Listener{}, Unnamed::Power, Unnamed::Jam, Unnamed::Remote, Unnamed{});
+    toggle.AddFlags(Unnamed::Power);
+    EXPECT_EQ(toggle.GetDebugView(),
+              "Current : False\nPrevious : False\n\nFlags :\n bit 0 : True\n bit 1 : False\n bit 3 : False\n");
+}
+
+}  // namespace

@@ -74,4 +74,25 @@ TEST(ToolkitThreadsTest, ListenersComeAndGoFromOtherThreadsWhileTheToggleFlips) 
     EXPECT_EQ(heard, kThreads * kPerThread);
 }
 
+TEST(ToolkitThreadsTest, ConnectionsEndOnOtherThreadsWhileTheToggleFlips) {
+    using Toggle = Miscs::SmartToggle<Gate>;
+    Toggle toggle;
+    toggle.Init(Toggle::Listener{}, Gate::Power, Gate{}, Gate::Switch, Gate::Power);
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        while (!stop) toggle.SetFlag(Gate::Switch, !toggle.IsEnabled());
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) {
+                Connection c = toggle.ConnectToggleStateChange(Toggle::Listener::From([](bool) {}));
+            }
+        });
+    for (auto& th : threads) th.join();
+    stop = true;
+    flipper.join();
+    EXPECT_EQ(toggle.ToggleStateChangeListenerCount(), 0u) << "every connection took its listener away";
+}
+
 }  // namespace

@@ -1,5 +1,3 @@
-#include "toolkit/application_stack/application_stack_registry.h"
-
 #include "platform/scene/component_registry.h"
 #include "toolkit/application_stack/application_stack.h"
 #include "toolkit/application_stack/application_state_driver.h"
@@ -7,11 +5,10 @@
 
 namespace Orvane::ApplicationStack {
 
-void RegisterApplicationStack() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<ApplicationStack>("ApplicationStack");
-    ComponentRegistry::Register<StateOverrideApplier>("StateOverrideApplier");
-    ComponentRegistry::Register<ApplicationStateDriver>("ApplicationStateDriver");
-}
+namespace {
+const platform::ComponentRegistrar<ApplicationStack> kApplicationStack("ApplicationStack");
+const platform::ComponentRegistrar<StateOverrideApplier> kStateOverrideApplier("StateOverrideApplier");
+const platform::ComponentRegistrar<ApplicationStateDriver> kApplicationStateDriver("ApplicationStateDriver");
+}  // namespace
 
 }  // namespace Orvane::ApplicationStack

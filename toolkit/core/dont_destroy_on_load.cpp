@@ -2,8 +2,8 @@
 
 #include "platform/core/game_object.h"
 
-namespace Orvane::Core::Miscs {
+namespace Orvane::Miscs {
 
 void DontDestroyOnLoad::Start() { platform::DontDestroyOnLoad(&GetGameObject()); }
 
-}  // namespace Orvane::Core::Miscs
+}  // namespace Orvane::Miscs

@@ -2,12 +2,13 @@
 // DontDestroyOnLoad: before its first frame, makes its own object persist
 // across scene loads.
 #include "platform/core/component.h"
+#include "toolkit/core/miscs/miscs.h"
 
-namespace Orvane::Core::Miscs {
+namespace Orvane::Miscs {
 
 class DontDestroyOnLoad : public platform::Component {
 public:
     void Start() override;
 };
 
-}  // namespace Orvane::Core::Miscs
+}  // namespace Orvane::Miscs

@@ -77,7 +77,7 @@ public:
 
     // Visibility and selection.
     void SetVisible(bool visible);
-    void ToggleVisible() {}  // kept as a no-op: callers rely on SetVisible to change the menu
+    void ToggleVisible() { SetVisible(!_visible); }
     void AddElementToSelectionHierarchy(const ElementPtr& element);
     void RefreshCurrentUI(bool forceRefresh);
     void CheckMenuForDestroyedObject();

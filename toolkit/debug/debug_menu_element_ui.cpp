@@ -1,6 +1,7 @@
 #include "toolkit/debug/debug_menu_element_ui.h"
 
 #include "platform/core/event_stream.h"
+#include "platform/core/log.h"
 #include "platform/scene/field_visitor.h"
 #include "toolkit/debug/debug_menu.h"
 #include "toolkit/debug/debug_menu_ui.h"
@@ -70,6 +71,19 @@ void DebugMenuElementUI::OnActionSelected() {
     nlohmann::json fields = {{"path", path}, {"action", TapAction(*element)}};
     if (dynamic_cast<DebugMenuElements::DebugMenuParameterElement*>(element.get()))
         fields["parameter"] = element->ElementName();
+    // The entry's owner went since the menu last swept: call nothing, say so,
+    // and take the entry (and any branch it empties) out of the menu.
+    const DebugObject& owner = element->AttachedObject();
+    if (element->IsLeaf() && owner.IsPresent() && !owner.IsAlive()) {
+        platform::Log::Warning("DebugMenu " + path + ": its owner was destroyed; the entry does nothing and leaves");
+        fields["action"] = "owner_destroyed";
+        platform::EventStream::Emit("debug_menu", std::move(fields));
+        if (auto* menu = DebugMenu::Instance()) {
+            menu->CheckMenuForDestroyedObject();
+            menu->RefreshCurrentUI(true);
+        }
+        return;
+    }
     element->OnElementSelectedSafe();
     platform::EventStream::Emit("debug_menu", std::move(fields));
 }

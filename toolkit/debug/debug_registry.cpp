@@ -1,5 +1,3 @@
-#include "toolkit/debug/debug_registry.h"
-
 #include "platform/scene/component_registry.h"
 #include "toolkit/debug/debug_gizmo_driver.h"
 #include "toolkit/debug/debug_gizmos.h"
@@ -9,18 +7,21 @@
 
 namespace Orvane::DebugMenu {
 
-void RegisterOrvaneDebug() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<DebugMenu>("DebugMenu").Operation("SetVisible", &DebugMenu::SetVisible);
-    ComponentRegistry::Register<DebugMenuUI>("DebugMenuUI");
-    ComponentRegistry::Register<DebugMenuColumn>("DebugMenuColumn");
-    ComponentRegistry::Register<DebugMenuActionUI>("DebugMenuActionUI")
-        .Operation("OnActionSelected", &DebugMenuElementUI::OnActionSelected);
-    ComponentRegistry::Register<DebugMenuWatcherUI>("DebugMenuWatcherUI")
-        .Operation("OnActionSelected", &DebugMenuElementUI::OnActionSelected);
-    ComponentRegistry::Register<DebugMenuDemo>("DebugMenuDemo");
-    ComponentRegistry::Register<DebugGizmos::DebugGizmos>("DebugGizmos");
-    ComponentRegistry::Register<DebugGizmos::DebugGizmoDriver>("DebugGizmoDriver");
-}
+namespace {
+const platform::ComponentRegistrar<DebugMenu> kDebugMenu("DebugMenu", [](auto& type) {
+    type.Operation("SetVisible", &DebugMenu::SetVisible).Operation("ToggleVisible", &DebugMenu::ToggleVisible);
+});
+const platform::ComponentRegistrar<DebugMenuUI> kDebugMenuUI("DebugMenuUI");
+const platform::ComponentRegistrar<DebugMenuColumn> kDebugMenuColumn("DebugMenuColumn");
+const platform::ComponentRegistrar<DebugMenuActionUI> kDebugMenuActionUI("DebugMenuActionUI", [](auto& type) {
+    type.Operation("OnActionSelected", &DebugMenuElementUI::OnActionSelected);
+});
+const platform::ComponentRegistrar<DebugMenuWatcherUI> kDebugMenuWatcherUI("DebugMenuWatcherUI", [](auto& type) {
+    type.Operation("OnActionSelected", &DebugMenuElementUI::OnActionSelected);
+});
+const platform::ComponentRegistrar<DebugMenuDemo> kDebugMenuDemo("DebugMenuDemo");
+const platform::ComponentRegistrar<DebugGizmos::DebugGizmos> kDebugGizmos("DebugGizmos");
+const platform::ComponentRegistrar<DebugGizmos::DebugGizmoDriver> kDebugGizmoDriver("DebugGizmoDriver");
+}  // namespace
 
 }  // namespace Orvane::DebugMenu

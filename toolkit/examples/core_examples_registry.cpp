@@ -1,5 +1,3 @@
-#include "toolkit/examples/core_examples_registry.h"
-
 #include "platform/scene/component_registry.h"
 #include "toolkit/examples/event_bus_example.h"
 #include "toolkit/examples/fade_example.h"
@@ -10,17 +8,16 @@
 
 namespace Orvane::Core::Examples {
 
-void RegisterCoreExamples() {
-    using platform::ComponentRegistry;
-    ComponentRegistry::Register<PooledCrate>("PooledCrate");
-    ComponentRegistry::Register<PoolExample>("PoolExample");
-    ComponentRegistry::Register<SmartToggleExample>("SmartToggleExample");
-    ComponentRegistry::Register<EventBusBroadcaster>("EventBusBroadcaster");
-    ComponentRegistry::Register<EventBusListener>("EventBusListener");
-    ComponentRegistry::Register<InvokeExample>("InvokeExample");
-    ComponentRegistry::Register<RaycasterExample>("RaycasterExample");
-    ComponentRegistry::Register<RaycasterExampleTarget>("RaycasterExampleTarget");
-    ComponentRegistry::Register<FadeExample>("FadeExample");
-}
+namespace {
+const platform::ComponentRegistrar<PooledCrate> kPooledCrate("PooledCrate");
+const platform::ComponentRegistrar<PoolExample> kPoolExample("PoolExample");
+const platform::ComponentRegistrar<SmartToggleExample> kSmartToggleExample("SmartToggleExample");
+const platform::ComponentRegistrar<EventBusBroadcaster> kEventBusBroadcaster("EventBusBroadcaster");
+const platform::ComponentRegistrar<EventBusListener> kEventBusListener("EventBusListener");
+const platform::ComponentRegistrar<InvokeExample> kInvokeExample("InvokeExample");
+const platform::ComponentRegistrar<RaycasterExample> kRaycasterExample("RaycasterExample");
+const platform::ComponentRegistrar<RaycasterExampleTarget> kRaycasterExampleTarget("RaycasterExampleTarget");
+const platform::ComponentRegistrar<FadeExample> kFadeExample("FadeExample");
+}  // namespace
 
 }  // namespace Orvane::Core::Examples

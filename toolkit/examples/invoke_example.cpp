@@ -18,8 +18,8 @@ void Report(const char* kind, const std::string& call) {
 
 void InvokeExample::Start() {
     platform::Time::SetScale(0);
-    InvokeHelper::Invoke(Callback::Bind<&InvokeExample::OnGameTime>(this), _delay);
-    InvokeHelper::InvokeRealtime(Callback::Bind<&InvokeExample::OnRealTime>(this), _delay);
+    (void)InvokeHelper::Invoke(Callback::Bind<&InvokeExample::OnGameTime>(this), _delay);
+    (void)InvokeHelper::InvokeRealtime(Callback::Bind<&InvokeExample::OnRealTime>(this), _delay);
     auto cancelled = InvokeHelper::InvokeRealtime(Callback::Bind<&InvokeExample::OnCancelled>(this), _delay / 2);
     Report("invoke_requested", "game time, real time and one to cancel");
     InvokeHelper::CancelInvoke(cancelled);

@@ -18,7 +18,7 @@ class PoolableManagedObject : public Core::PoolableSceneObject<T, ManagedBehavio
     using Base = Core::PoolableSceneObject<T, ManagedBehaviour>;
 
 public:
-    static T* GetFromPool(Core::IPoolSpawner<T>& spawner) {
+    [[nodiscard]] static T* GetFromPool(Core::IPoolSpawner<T>& spawner) {
         _poolCreated = true;
         return Base::GetFromPool(spawner);
     }

@@ -1,5 +1,3 @@
-#include "toolkit/scene_management/scene_management_registry.h"
-
 #include "platform/app/app.h"
 #include "platform/scene/component_registry.h"
 #include "toolkit/scene_management/scene_group_run.h"
@@ -7,10 +5,10 @@
 
 namespace Orvane::SceneManagement {
 
-void RegisterSceneManagement() {
-    platform::ComponentRegistry::Register<SceneOrchestrator>("SceneOrchestrator");
-    static bool once = false;
-    if (!once) platform::App::AddRunFileHandler(&RunSceneGroupFile), once = true;
-}
+namespace {
+const platform::ComponentRegistrar<SceneOrchestrator> kSceneOrchestrator("SceneOrchestrator");
+// `quellix run GROUP.json` starts a scene group.
+const bool kRunsSceneGroups = (platform::App::AddRunFileHandler(&RunSceneGroupFile), true);
+}  // namespace
 
 }  // namespace Orvane::SceneManagement

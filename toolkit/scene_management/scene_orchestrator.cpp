@@ -127,7 +127,7 @@ void SceneOrchestrator::Advance(SceneOperation& op) {
                 SceneOperationPtr keep;
                 for (auto& o : _currentSceneOperations)
                     if (o.get() == &op) keep = o;
-                Core::InvokeHelper::InvokeRealtime(Core::Callback::From([keep] {
+                (void)Core::InvokeHelper::InvokeRealtime(Core::Callback::From([keep] {
                                                        if (keep && !keep->_isDone) keep->SetPhase(Phase::Init);
                                                    }),
                                                    kActivationDelay);

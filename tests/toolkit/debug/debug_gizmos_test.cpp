@@ -12,7 +12,6 @@
 #include "platform/ui/ui_registry.h"
 #include "toolkit/debug/debug_gizmo_driver.h"
 #include "toolkit/debug/debug_gizmos.h"
-#include "toolkit/debug/debug_registry.h"
 #include "toolkit/debug/gizmo_drawing.h"
 #include "toolkit/debug/gizmo_shapes.h"
 
@@ -188,7 +187,6 @@ TEST_F(DebugGizmosTest, TheRendererDrawingBatchesShapesInTheFadedColour) {
 
 TEST_F(DebugGizmosTest, TheDriverSpawnsDrivesAndDropsItsGizmos) {
     platform::RegisterUiComponents();
-    Orvane::DebugMenu::RegisterOrvaneDebug();
     ASSERT_TRUE(platform::SceneManager::LoadSceneNow(TempScene("driver", R"({"objects": [
         {"name": "Gizmos", "components": [{"type": "DebugGizmoDriver", "_spawns": [
           {"shape": "Cube", "at": 0.5, "duration": 0.2, "mesh": 1, "template": "assets/prefabs/debug/gizmo_cube.json"},

@@ -3,10 +3,10 @@
 
 #include "platform/core/assets.h"
 #include "platform/render/render_registry.h"
+#include "platform/scene/component_registry.h"
 #include "tests/ui/ui_fixture.h"
 #include "toolkit/debug/debug_menu.h"
 #include "toolkit/debug/debug_menu_ui.h"
-#include "toolkit/debug/debug_registry.h"
 #include "toolkit/debug/demo/debug_menu_demo.h"
 
 using namespace Orvane::DebugMenu;
@@ -20,7 +20,6 @@ protected:
         UiTest::SetUp();
         if (!Orvane::kDebugMenuEnabled) GTEST_SKIP() << "the debug menu is switched off in this build";
         platform::RegisterRenderComponents();
-        RegisterOrvaneDebug();
         root = platform::Assets::Root();
         platform::Assets::SetRoot(QUELLIX_SOURCE_DIR);
         ASSERT_TRUE(platform::SceneManager::LoadSceneNow(std::string(QUELLIX_SOURCE_DIR) +
@@ -223,6 +222,41 @@ TEST_F(DebugMenuUITest, AColumnTallerThanTheScreenShrinksToFit) {
     platform::RectTransform* last = View("/Many/Entry 129")->GetGameObject().GetComponent<platform::RectTransform>();
     EXPECT_LT(ui->CurrentColumns()[1]->ElementParent()->GetTransform().LocalScale().y, 1.0f);
     EXPECT_GE(last->ScreenRect().min.y, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugMenuUITest, TheWholeMenuIsOnePrefabAndItsButtonTogglesIt) {
+    // The example scene adds the menu with one prefab line.
+    EXPECT_TRUE(menu->GetGameObject().GetComponent<DebugMenuUI>());
+    EXPECT_TRUE(menu->Visible());
+    menu->ToggleVisible();
+    EXPECT_FALSE(menu->Visible());
+    ASSERT_TRUE(platform::ComponentRegistry::Invoke(*menu, "ToggleVisible"));  // what the DEBUG button calls
+    EXPECT_TRUE(menu->Visible());
+    EXPECT_EQ(ShownColumns(), 1);
+}
+
+TEST_F(DebugMenuUITest, PressingAnEntryWhoseOwnerWasDestroyedCallsNothingAndTheEntryLeaves) {
+    auto* doomed = platform::GameObject::Create("Doomed owner");
+    int calls = 0;
+    menu->RegisterAction("Game/Doomed", DebugObject::Of(doomed), [&](const DebugObject&) { ++calls; });
+    Tap("/Game");
+    ASSERT_TRUE(View("/Game/Doomed"));
+    platform::Destroy(doomed);
+    platform::World::FlushDestroys();
+    platform::EventStream::SetCapture(true);
+    Tap("/Game/Doomed");
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(platform::Log::Contains("DebugMenu /Game/Doomed: its owner was destroyed"));
+    std::string action;
+    for (auto& e : platform::EventStream::Captured())
+        if (e["kind"] == "debug_menu") action = e["action"];
+    EXPECT_EQ(action, "owner_destroyed") << "not reported as invoked";
+    EXPECT_FALSE(menu->GetElementAtPath("/Game/Doomed"));
+    EXPECT_FALSE(View("/Game/Doomed")) << "its view went with it";
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "toolkit/core/events/event_handler.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <typeinfo>
+
+#include "platform/core/log.h"
 
 #ifdef DEBUG_EVENT_HANDLER
 #include "platform/core/event_stream.h"
@@ -26,6 +31,16 @@ struct ReturnToPool {
         if (message) EventMessage::SendToPool(std::move(message));
     }
 };
+
+// A C++ spelling for the log: "int", "std::string", "Orvane::Core::Foo".
+std::string PayloadTypeName(const std::type_info& type) {
+    if (type == typeid(std::string)) return "std::string";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
+}
 
 }  // namespace
 
@@ -75,11 +90,34 @@ void EventHandler::SetEventListener(std::string_view key, const Callback& c, boo
         RemoveEventListener(key, c);
 }
 
+Connection EventHandler::Connect(std::string_view key, const Callback& value) {
+    if (!value) return {};
+    AddEventListener(key, value);
+    // The bus lives as long as the process; the token tells a connection ended
+    // during static teardown that it has gone.
+    static const auto alive = std::make_shared<int>(0);
+    return Connection(alive, [key = std::string(key), value] { RemoveEventListener(key, value); });
+}
+
+void EventHandler::ReportMissingPayload(std::string_view key, const std::type_info& expected) {
+    platform::Log::Error("Event '" + std::string(key) + "' came with no payload; its typed listener expects " +
+                         PayloadTypeName(expected));
+}
+
+void EventMessage::ReportMismatch(const std::type_info& asked) const {
+    std::string sent = PayloadTypeName(_data.type());
+    std::string message = "Event '" + std::string(_key) + "': the payload is " + sent + ", not " + PayloadTypeName(asked);
+    if (_data.type() == typeid(const char*) && asked == typeid(std::string))
+        message += " (a string literal: send std::string, or use an EventKey<std::string>)";
+    platform::Log::Error(message);
+}
+
 bool EventHandler::TriggerEvent(std::string_view e, std::any data) {
     // No payload, or a null one: the listeners get a null message and the pool is not touched.
     if (!data.has_value() || data.type() == typeid(std::nullptr_t)) return TriggerEventWithMessage(e, nullptr);
     ReturnToPool message{EventMessage::GetFromPool(*Instance())};
     message.message->_data = std::move(data);
+    message.message->_key = e;
     return TriggerEventWithMessage(e, message.message.get());
 }
 

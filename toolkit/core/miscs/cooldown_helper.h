@@ -1,6 +1,8 @@
 #pragma once
 // CooldownHelper: a ready/consumed gate. It starts ready and closes when
 // consumed; subclasses decide when it opens again.
+#include "toolkit/core/miscs/miscs.h"
+
 namespace Orvane::Miscs {
 
 class CooldownHelper {

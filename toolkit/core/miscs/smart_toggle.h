@@ -7,9 +7,11 @@
 //   SmartToggle<Gate> toggle;
 //   toggle.Init(onChange, Gate::Powered, Gate::Jammed, Gate::Switch | Gate::Remote, Gate{});
 //   toggle.AddFlags(Gate::Powered);
+//   Connection c = toggle.ConnectToggleStateChange(Listener::From([](bool on) { ... }));
 //
 // For GetDebugView, name the members with a function found next to T:
 //   std::span<const char* const> FlagNames(Gate);   // names by ascending value
+// Without it the view lists the bits in use by number ("bit 3 : True").
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,25 +20,29 @@
 #include "platform/core/errors.h"
 #include "toolkit/core/miscs/atomic_event.h"
 
-namespace Orvane::Core::Miscs {
+namespace Orvane::Miscs {
 
 template <class T>
 class SmartToggle {
     static_assert(std::is_enum_v<T>, "SmartToggle works on a flags enumeration");
 
 public:
-    using Listener = SafeDelegate<bool>;
+    using Listener = Core::SafeDelegate<bool>;
 
     T _requiredFlagsEnum{};
     T _unwantedFlagsEnum{};
     T _enableSourceFlagsEnum{};
     T _currentFlagsEnum{};  // the initial flags; not updated afterwards
 
-    bool IsEnabled() const { return _isEnabled; }
+    bool IsEnabled() const noexcept { return _isEnabled; }
 
     // Listeners may come and go from any thread.
     void SubscribeToggleStateChange(const Listener& listener) { _onToggleStateChange.Subscribe(listener); }
     void UnsubscribeToggleStateChange(const Listener& listener) { _onToggleStateChange.Unsubscribe(listener); }
+    // Subscribes until the returned connection ends.
+    [[nodiscard]] Core::Connection ConnectToggleStateChange(const Listener& listener) {
+        return _onToggleStateChange.Connect(listener);
+    }
     size_t ToggleStateChangeListenerCount() const { return _onToggleStateChange.Count(); }
 
     // Takes the flags from the enum fields; `onToggle` becomes the only listener
@@ -74,7 +80,8 @@ public:
     void SetFlag(T flags, bool set) { set ? AddFlags(flags) : RemoveFlags(flags); }
 
     // "Current : True\nPrevious : False\n\nFlags :\n A : True\n ...", one line
-    // per member name; line i tests bit i.
+    // per member name; line i tests bit i. Unnamed, a line per bit that any
+    // of the four masks uses, lowest first: " bit 0 : True".
     std::string GetDebugView() const {
         std::string view = std::string("Current : ") + Text(_isEnabled) + "\nPrevious : " + Text(_previousEnabled) +
                            "\n\nFlags :\n";
@@ -84,6 +91,11 @@ public:
                 view += std::string(" ") + name + " : " + Text(((_currentFlags >> i) & 1) != 0) + "\n";
                 ++i;
             }
+        } else {
+            const uint32_t used = static_cast<uint32_t>(_requiredFlags | _unwantedFlags | _enableSourceFlags | _currentFlags);
+            for (int i = 0; i < 32; ++i)
+                if ((used >> i) & 1u)
+                    view += " bit " + std::to_string(i) + " : " + Text(((_currentFlags >> i) & 1) != 0) + "\n";
         }
         return view;
     }
@@ -116,4 +128,4 @@ private:
     AtomicEvent<bool> _onToggleStateChange;
 };
 
-}  // namespace Orvane::Core::Miscs
+}  // namespace Orvane::Miscs

@@ -10,15 +10,28 @@ TimeCooldown::TimeCooldown(float time) {
     _lastConsumeTime = -1;
 }
 
+namespace {
+// Rounding of the summed frame deltas must not push a due time a frame late.
+constexpr double kDueSlack = 1e-5;
+}  // namespace
+
 bool TimeCooldown::IsReady() {
     if (_isReady) return true;
-    if (static_cast<float>(platform::Time::GameTime()) >= _lastConsumeTime + _cooldownTime) _isReady = true;
+    if (platform::Time::GameTime() + kDueSlack >= _lastConsumeTime + _cooldownTime) _isReady = true;
     return _isReady;
 }
 
 void TimeCooldown::Consume() {
     _isReady = false;
-    _lastConsumeTime = static_cast<float>(platform::Time::GameTime());
+    _lastConsumeTime = platform::Time::GameTime();
+}
+
+void TimeCooldown::ConsumeRepeating() {
+    const double now = platform::Time::GameTime();
+    const double due = _lastConsumeTime + _cooldownTime;
+    const bool wasReady = IsReady();
+    _isReady = false;
+    _lastConsumeTime = (_lastConsumeTime < 0 || !wasReady) ? now : due;
 }
 
 }  // namespace Orvane::Miscs

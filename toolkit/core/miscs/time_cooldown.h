@@ -4,6 +4,10 @@
 //
 //   TimeCooldown jump(2.0f);
 //   if (jump.IsReady()) { jump.Consume(); Jump(); }
+//
+// As an "every 0.2 s" timer, ConsumeRepeating keeps the time by which the
+// frame overshot, so the count does not drift with the frame rate:
+//   while (spawn.IsReady()) { spawn.ConsumeRepeating(); Spawn(); }
 #include "toolkit/core/miscs/cooldown_helper.h"
 
 namespace Orvane::Miscs {
@@ -13,10 +17,14 @@ public:
     explicit TimeCooldown(float time);
 
     bool IsReady() override;
+    // Ready again `_cooldownTime` after now.
     void Consume() override;
+    // Ready again `_cooldownTime` after it last became ready (after now for
+    // the first consumption, or when consumed before it was ready).
+    void ConsumeRepeating();
 
 protected:
-    float _lastConsumeTime = -1;  // game time of the last consumption
+    double _lastConsumeTime = -1;  // game time the last consumption counts from
 };
 
 }  // namespace Orvane::Miscs

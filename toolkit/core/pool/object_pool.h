@@ -37,13 +37,13 @@ public:
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 
-    int32_t Length() const { return static_cast<int32_t>(_pool.size()); }
-    int32_t Allocated() const { return _nextIndex; }
-    int32_t Available() const { return Length() - _nextIndex; }
-    int32_t GrowSize() const { return _growSize; }
+    int32_t Length() const noexcept { return static_cast<int32_t>(_pool.size()); }
+    int32_t Allocated() const noexcept { return _nextIndex; }
+    int32_t Available() const noexcept { return Length() - _nextIndex; }
+    int32_t GrowSize() const noexcept { return _growSize; }
 
     // A pooled object (after its OnRemovedFromPool) or, for an empty slot, a spawned one.
-    Handle Allocate(IPoolSpawner<T>& spawner) {
+    [[nodiscard]] Handle Allocate(IPoolSpawner<T>& spawner) {
         static_assert(std::is_base_of_v<IPoolableObject, T>, "pooled types implement IPoolableObject");
         if (_nextIndex >= Length()) {
             if (_growSize < 1) return spawner.Spawn();

@@ -17,7 +17,7 @@ public:
     void OnSentToPool() override {}
     void OnRemovedFromPool() override {}
 
-    static std::shared_ptr<T> GetFromPool(IPoolSpawner<T>& spawner) { return Pool().Allocate(spawner); }
+    [[nodiscard]] static std::shared_ptr<T> GetFromPool(IPoolSpawner<T>& spawner) { return Pool().Allocate(spawner); }
     static void SendToPool(std::shared_ptr<T> instance) { Pool().Release(std::move(instance)); }
     // T's pool (created on first use).
     static ObjectPool<T>& Pool() {

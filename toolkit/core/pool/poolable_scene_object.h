@@ -24,7 +24,7 @@ public:
     void OnSentToPool() override {}
     void OnRemovedFromPool() override {}
 
-    static T* GetFromPool(IPoolSpawner<T>& spawner) {
+    [[nodiscard]] static T* GetFromPool(IPoolSpawner<T>& spawner) {
         T* object = Pool().Allocate(spawner).GetOrNull();
         if (object) object->GetGameObject().SetActive(true);
         return object;

@@ -1,3 +1,0 @@
-#pragma once
-// Registers BallController.
-void RegisterBall();

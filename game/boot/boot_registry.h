@@ -1,3 +1,0 @@
-#pragma once
-// Registers SplashController, TransitionController, MainMenuController and RestartGame.
-void RegisterBoot();

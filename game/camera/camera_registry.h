@@ -1,3 +1,0 @@
-#pragma once
-// Registers CameraController and ScreenShakeController.
-void RegisterCamera();

@@ -1,3 +1,0 @@
-#pragma once
-// Registers LevelWinController, LevelFailController (scene-callable OnRetryClicked) and TimedMessage (Show).
-void RegisterEndScreens();

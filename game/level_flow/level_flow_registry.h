@@ -1,3 +1,0 @@
-#pragma once
-// Registers LevelController, LevelRoot and SaveManager.
-void RegisterLevelFlow();

@@ -1,3 +1,0 @@
-#pragma once
-// Registers Entity, BombEntity, DestroyOnBallHitEntity, VortexEntity and SetPhysicsMaterialToColliders.
-void RegisterLevelObjects();

@@ -1,3 +1,0 @@
-#pragma once
-// Registers NotificationManager (scene-callable ScheduleFastNotification).
-void RegisterNotifications();

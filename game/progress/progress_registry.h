@@ -1,3 +1,0 @@
-#pragma once
-// Stars, the level map and the finale.
-void RegisterProgress();

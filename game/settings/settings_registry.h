@@ -1,3 +1,0 @@
-#pragma once
-// Registers VibrationSettings, ScreenShakeSettings, SettingsMenu, PrivacyPolicy, ResetProgress and DebugController.
-void RegisterSettings();

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace Orvane::ManagedBehaviour {
-
-// Registers the orchestrator component with the scene loader.
-void RegisterManagedBehaviour();
-
-}  // namespace Orvane::ManagedBehaviour
