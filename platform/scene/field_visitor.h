@@ -272,13 +272,7 @@ struct FieldCodec<std::vector<T>> {
         if (!j.is_array()) detail::FieldTypeError("a list", j);
         v.clear();
         v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                FieldCodec<T>::Read(j[i], v[i], ctx);
-            } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "]: " + e.what());  // which entry
-            }
-        }
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], ctx);
     }
     static nlohmann::json Write(const std::vector<T>& v) {
         nlohmann::json a = nlohmann::json::array();
