@@ -37,7 +37,8 @@ double Number(const json& j, double lo, double hi, const std::string& field, con
 
 int64_t Integer(const json& j, int64_t lo, int64_t hi, const std::string& field, const std::string& expected) {
     const bool fits = j.is_number_integer() &&
-                      (j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                      (j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(hi) &&
+                                                    (lo <= 0 || j.get<uint64_t>() >= static_cast<uint64_t>(lo))
                                               : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi);
     if (!fits) Refuse(field, expected, &j);
     return j.get<int64_t>();
