@@ -142,6 +142,7 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
             if (started) return;
             g_stats.Close();
             TearDown();
+            QuitSignals::Uninstall();
         }
     } drop;
     if (!backend) {
@@ -227,6 +228,7 @@ int App::Finish() {
     if (std::fflush(stdout) != 0) status = 1;
     TearDown();
     if (int signal = QuitSignals::Received(); signal != 0 && status == 0) status = 128 + signal;
+    QuitSignals::Uninstall();  // the run is over; a program that goes on gets the default back
     return status;
 }
 

@@ -33,7 +33,7 @@ const char* UsageText() {
            "  --input FILE            scripted input (JSON list of timed actions)\n"
            "  --events                write the events stream to standard output\n"
            "  --data-dir DIR          where saves live\n"
-           "  --screenshot FRAME:PNG  save a picture of a frame (repeatable)\n"
+           "  --screenshot FRAME:PNG  save a picture of frame FRAME, from 1 (repeatable; not headless)\n"
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
