@@ -5,7 +5,8 @@
 // text parsed by the JSON library alone; `load_us_per_object` and
 // `parse_us_per_object` stay flat as N grows when loading is linear.
 // Goal: 10^6 objects in 5 s, the process's peak under 1 GB.
-// BM_CollidersOnOneObject: 10^5 box colliders on one object, loaded. Goal 1 s.
+// BM_CollidersOnOneObject: 10^5 box colliders on one body, loaded, stepped
+// once and unloaded. Goal 1 s for the three.
 // BM_TapsAtOnce: an input script of 10^5 taps at the same moment, pressed and
 // released. Goal 2 s.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/game_registry.h"
+#include "platform/app/frame.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -99,25 +101,33 @@ BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
 void BM_CollidersOnOneObject(benchmark::State& state) {
     Prepare();
     const int n = 100000;
-    std::string text = "{\"objects\": [{\"name\": \"many\", \"components\": [";
-    for (int i = 0; i < n; ++i) text += i ? ",{\"type\":\"BoxCollider\"}" : "{\"type\":\"BoxCollider\"}";
+    // A grid of boxes on one kinematic body: loaded, stepped once, unloaded.
+    std::string text = "{\"objects\": [{\"name\": \"many\", \"components\": [{\"type\": \"Rigidbody\", \"_isKinematic\": true}";
+    for (int i = 0; i < n; ++i)
+        text += ",{\"type\":\"BoxCollider\",\"_center\":[" + std::to_string(i % 100) + "," + std::to_string(i / 100 % 100) + "," +
+                std::to_string(i / 10000) + "]}";
     text += "]}]}";
     const std::string path = WriteScene("colliders", text);
-    double seconds = 0;
+    double load = 0, frame = 0, unload = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        auto start = Clock::now();
         Scene* scene = SceneManager::LoadSceneNow(path);
-        seconds += Since(start);
-        state.PauseTiming();
+        load += Since(start);
         if (!scene) state.SkipWithError("the scene did not load");
+        start = Clock::now();
+        RunFrame(0.02);  // one physics step
+        frame += Since(start);
+        start = Clock::now();
         SceneManager::Reset();
-        state.ResumeTiming();
+        unload += Since(start);
     }
     std::filesystem::remove(path);
-    seconds /= static_cast<double>(state.iterations());
-    state.counters["load_s"] = seconds;
+    const double runs = static_cast<double>(state.iterations()), total = (load + frame + unload) / runs;
+    state.counters["load_s"] = load / runs;
+    state.counters["frame_s"] = frame / runs;
+    state.counters["unload_s"] = unload / runs;
     state.counters["goal_s"] = kGoalCollidersSeconds;
-    state.SetLabel(seconds <= kGoalCollidersSeconds ? "goal met" : "goal missed");
+    state.SetLabel(total <= kGoalCollidersSeconds ? "goal met" : "goal missed");
 }
 BENCHMARK(BM_CollidersOnOneObject)->Unit(benchmark::kMillisecond)->Iterations(1);
 
