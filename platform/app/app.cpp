@@ -11,6 +11,7 @@
 
 #include "platform/app/frame.h"
 #include "platform/app/frame_stats.h"
+#include "platform/app/quit_signals.h"
 #include "platform/core/assets.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/log.h"
@@ -45,12 +46,13 @@ std::map<std::string, App::CommandHandler>& Commands() {
 
 bool WriteDump(const std::string& path) {
     std::ofstream out(path);
+    if (out) out << DumpWorld().dump(2) << "\n";
+    if (out) out.close();  // a full disk shows when the last block goes out
     if (!out) {
         Log::Error("--dump: cannot write " + path);
         return false;
     }
-    out << DumpWorld().dump(2) << "\n";
-    return static_cast<bool>(out);
+    return true;
 }
 }  // namespace
 
@@ -61,9 +63,25 @@ std::vector<std::function<void()>>& BeforeFirstFrameHooks() {
     static std::vector<std::function<void()>> h;
     return h;
 }
+
+std::vector<std::function<bool()>>& FinishHooks() {
+    static std::vector<std::function<bool()>> h;
+    return h;
+}
+
+// The world goes while every unit is still alive, not in static destructors;
+// the run is over, so the stream reports none of it.
+void TearDown() {
+    EventStream::EnableStdout(false);
+    SceneManager::Reset();
+    RoutineScheduler::Reset();
+    g_backend = nullptr;
+    g_ownedBackend.reset();
+}
 }  // namespace
 
 void App::AddBeforeFirstFrameHook(std::function<void()> hook) { BeforeFirstFrameHooks().push_back(std::move(hook)); }
+void App::AddFinishHook(std::function<bool()> hook) { FinishHooks().push_back(std::move(hook)); }
 void App::AddRunFileHandler(RunFileHandler handler) { RunFileHandlers().push_back(std::move(handler)); }
 void App::AddCommand(const std::string& name, CommandHandler handler) { Commands()[name] = std::move(handler); }
 const AppOptions& App::Options() { return g_options; }
@@ -87,10 +105,12 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
         case ParseResult::Ok: break;
     }
     const AppOptions& o = g_options;
+    QuitSignals::Clear();
+    QuitSignals::Install();
     Assets::FindRoot(argc > 0 ? argv[0] : nullptr);
     if (!SessionRecording::Prepare(g_options, message)) {
         std::fprintf(stderr, "quellix: %s\n", message.c_str());
-        return 2;
+        return 1;
     }
     EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::EnableStdout(o.events);
@@ -108,17 +128,27 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
             return 1;
         }
     }
-    if (auto it = Commands().find(o.command); it != Commands().end()) return it->second(o);
+    if (auto it = Commands().find(o.command); it != Commands().end()) {
+        QuitSignals::Uninstall();
+        return it->second(o);
+    }
+    // Before anything is loaded: a file that cannot be written ends the run first.
+    std::string error;
+    if (!o.stats.empty() && !g_stats.Open(o.stats, error)) {
+        std::fprintf(stderr, "quellix: %s\n", error.c_str());
+        return 1;
+    }
 
     g_ownedBackend = Backends::Create(o.backend);
     Backend* backend = g_ownedBackend.get();
-    // A start that fails drops its back end at once, as a run that ends does.
+    // A start that fails tears down what it built (scenes included), as a run that ends does.
     struct DropOnFailure {
         bool started = false;
         ~DropOnFailure() {
             if (started) return;
-            g_backend = nullptr;
-            g_ownedBackend.reset();
+            g_stats.Close();
+            TearDown();
+            QuitSignals::Uninstall();
         }
     } drop;
     if (!backend) {
@@ -126,7 +156,6 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
                      o.backend == BackendKind::Window ? "window" : "offscreen");
         return 1;
     }
-    std::string error;
     if (!backend->Init(o, error)) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;
@@ -168,10 +197,6 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
     if (o.frames < 0 && o.seconds < 0 && g_frames >= 0)
         for (auto& [frame, path] : o.screenshots) g_frames = std::max(g_frames, frame);
     for (auto& hook : BeforeFirstFrameHooks()) hook();
-    if (!o.stats.empty() && !g_stats.Open(o.stats, error)) {
-        std::fprintf(stderr, "quellix: %s\n", error.c_str());
-        return 1;
-    }
     drop.started = true;
     return -1;
 }
@@ -179,7 +204,7 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
 bool App::Step() {
     const AppOptions& o = g_options;
     Backend* backend = g_backend;
-    if (g_quit || !backend) return false;
+    if (g_quit || !backend || QuitSignals::Received()) return false;
     if (g_frames >= 0 && g_done >= g_frames) return false;
     if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) return false;
     if (!o.stats.empty()) g_stats.BeginFrame();
@@ -193,21 +218,23 @@ bool App::Step() {
 
 int App::Finish() {
     const AppOptions& o = g_options;
+    int status = 0;
     if (!o.stats.empty()) {
-        g_stats.Close();
+        std::string error;
+        if (!g_stats.Close(&error)) {
+            std::fprintf(stderr, "quellix: %s\n", error.c_str());
+            status = 1;
+        }
         std::fprintf(stderr, "%s\n", g_stats.Summary().c_str());
     }
-    int status = 0;
     if (!o.dump.empty() && !WriteDump(o.dump)) status = 1;
     if (SessionRecording::Finish() != 0) status = 1;
-    std::fflush(stdout);
-    // Tear the world down while every unit is still alive, not in static
-    // destructors; the run is over, so the stream reports none of it.
-    EventStream::EnableStdout(false);
-    SceneManager::Reset();
-    RoutineScheduler::Reset();
-    g_backend = nullptr;
-    g_ownedBackend.reset();
+    for (auto& hook : FinishHooks())
+        if (!hook()) status = 1;
+    if (std::fflush(stdout) != 0) status = 1;
+    TearDown();
+    if (int signal = QuitSignals::Received(); signal != 0 && status == 0) status = 128 + signal;
+    QuitSignals::Uninstall();  // the run is over; a program that goes on gets the default back
     return status;
 }
 

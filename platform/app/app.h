@@ -10,7 +10,8 @@ namespace platform {
 
 class App {
 public:
-    // Runs the program; returns the exit status (0 fine, 1 failed, 2 bad command line).
+    // Runs the program; returns the exit status (0 fine, 1 failed, 2 bad
+    // command line, 128 + N when signal N ended the run: 130, 143).
     static int Main(int argc, const char* const* argv, const std::function<void()>& registerComponents);
     // Main in three steps, for a program that runs the frames itself (a benchmark):
     // Start returns -1 when frames may run, else the exit status; Step runs one
@@ -27,6 +28,10 @@ public:
     // Work that belongs before the first frame but needs the back end and the
     // first scene (glyphs of its texts, say): runs once, just before frame 0.
     static void AddBeforeFirstFrameHook(std::function<void()> hook);
+    // After the last frame, while the world and the events stream still
+    // stand: a pending save committed, the files a run promised checked. A
+    // hook returning false has logged why; the exit status becomes 1.
+    static void AddFinishHook(std::function<bool()> hook);
     // Extra commands ("notifications") handled by a unit.
     using CommandHandler = std::function<int(const AppOptions&)>;
     static void AddCommand(const std::string& name, CommandHandler handler);

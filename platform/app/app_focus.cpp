@@ -21,6 +21,11 @@ void AppFocus::Reset() {
     _background = false;
 }
 
-void AppFocus::Report() { EventStream::Emit("app_focus", {{"focused", _focused}, {"background", _background}}); }
+void AppFocus::SetObserver(std::function<void()> observer) { _observer = std::move(observer); }
+
+void AppFocus::Report() {
+    EventStream::Emit("app_focus", {{"focused", _focused}, {"background", _background}});
+    if (_observer) _observer();
+}
 
 }  // namespace platform

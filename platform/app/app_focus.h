@@ -4,6 +4,8 @@
 // input can play them too ("app": "focus_lost" ...). Each change is written to
 // the events stream as "app_focus" {"focused", "background"}.
 //   if (!AppFocus::Attending()) ... pause ...
+#include <functional>
+
 namespace platform {
 
 class AppFocus {
@@ -15,11 +17,14 @@ public:
     // Focused and in the foreground.
     static bool Attending() { return _focused && !_background; }
     static void Reset();
+    // Told after every change (session recordings); empty: none.
+    static void SetObserver(std::function<void()> observer);
 
 private:
     static void Report();
     static inline bool _focused = true;
     static inline bool _background = false;
+    static inline std::function<void()> _observer;
 };
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/alloc_counter.h"
 
@@ -26,12 +28,16 @@ double WallMicros() {
 void FrameStats::SetDrawCallSource(std::function<int()> source) { g_drawCalls = std::move(source); }
 
 bool FrameStats::Open(const std::string& path, std::string& error) {
+    Close();
+    _path = path;
+    _writeError = 0;
+    _cpu.clear();
     _file = std::fopen(path.c_str(), "w");
     if (!_file) {
-        error = "--stats: cannot write '" + path + "'";
+        error = "--stats: cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
-    std::fputs("frame,cpu_us,wall_us,draw_calls,allocations\n", _file);
+    if (std::fputs("frame,cpu_us,wall_us,draw_calls,allocations\n", _file) < 0) _writeError = errno;
     _cpu.reserve(1 << 14);
     return true;
 }
@@ -47,9 +53,9 @@ void FrameStats::EndFrame(int64_t frame) {
     const double wall = WallMicros() - _wallStart;
     const uint64_t allocations = AllocCounter::Count() - _allocStart;
     const int drawCalls = g_drawCalls ? g_drawCalls() : 0;
-    if (_file)
-        std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,
-                     static_cast<unsigned long long>(allocations));
+    if (_file && std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,
+                              static_cast<unsigned long long>(allocations)) < 0 && !_writeError)
+        _writeError = errno;
     _cpu.push_back(cpu);
     if (cpu > _maxCpu) _maxCpu = cpu, _maxFrame = frame;
     _maxDrawCalls = std::max(_maxDrawCalls, drawCalls);
@@ -70,9 +76,14 @@ std::string FrameStats::Summary() const {
     return line;
 }
 
-void FrameStats::Close() {
-    if (_file) std::fclose(_file);
+bool FrameStats::Close(std::string* error) {
+    if (!_file) return true;
+    if (std::fflush(_file) != 0 && !_writeError) _writeError = errno;
+    if (std::fclose(_file) != 0 && !_writeError) _writeError = errno;
     _file = nullptr;
+    if (!_writeError) return true;
+    if (error) *error = "--stats: cannot write '" + _path + "': " + std::strerror(_writeError);
+    return false;
 }
 
 FrameStats::~FrameStats() { Close(); }

@@ -18,7 +18,8 @@ public:
     void EndFrame(int64_t frame);
     // "stats: 600 frames; CPU per frame median 41 us, p99 320 us, max 2210 us (frame 0); max draw calls 14"
     std::string Summary() const;
-    void Close();
+    // False with `error` naming the path when a row could not be written.
+    bool Close(std::string* error = nullptr);
     ~FrameStats();
 
     // The render unit reports the last frame's draw calls through this.
@@ -26,6 +27,8 @@ public:
 
 private:
     std::FILE* _file = nullptr;
+    std::string _path;
+    int _writeError = 0;  // errno of the first failed write
     double _cpuStart = 0, _wallStart = 0;
     uint64_t _allocStart = 0;
     std::vector<double> _cpu;

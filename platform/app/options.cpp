@@ -1,5 +1,6 @@
 #include "platform/app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -32,7 +33,7 @@ const char* UsageText() {
            "  --input FILE            scripted input (JSON list of timed actions)\n"
            "  --events                write the events stream to standard output\n"
            "  --data-dir DIR          where saves live\n"
-           "  --screenshot FRAME:PNG  save a picture of a frame (repeatable)\n"
+           "  --screenshot FRAME:PNG  save a picture of frame FRAME, from 1 (repeatable; not headless)\n"
            "  --ads finished|skipped|failed   fixed result for simulated ads\n"
            "  --lang CODE             interface language (en, fr, de, es, ar)\n"
            "  --debug                 debug aids (shortcuts, debug panel, gizmos)\n"
@@ -62,6 +63,12 @@ constexpr double kMinDt = 1e-4;
 bool ParseInt(const std::string& s, int64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool EndsWithPng(const std::string& s) {
+    if (s.size() < 4) return false;
+    std::string end = s.substr(s.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
 }
 bool ParseDouble(const std::string& s, double& v) {
     char* end = nullptr;
@@ -163,8 +170,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             if (!need(i, a, v)) return ParseResult::Error;
             size_t colon = v.find(':');
             int64_t frame;
-            if (colon == std::string::npos || !ParseInt(v.substr(0, colon), frame) || frame < 0 || colon + 1 >= v.size()) {
-                message = "--screenshot: expected FRAME:PATH.png, got '" + v + "'";
+            // Frames count from 1: the first frame that runs is frame 1.
+            if (colon == std::string::npos || !ParseInt(v.substr(0, colon), frame) || frame < 1 || !EndsWithPng(v)) {
+                message = "--screenshot: expected FRAME:PATH.png (frames from 1), got '" + v + "'";
                 return ParseResult::Error;
             }
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
@@ -248,7 +256,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
         message = "--replay plays recorded input; it cannot be combined with --input";
         return ParseResult::Error;
     }
-    if (o.command == "run" && !o.backendGiven) o.backend = BackendKind::Headless;
+    if ((o.command == "run" || !o.replay.empty()) && !o.backendGiven) o.backend = BackendKind::Headless;
+    for (const auto& [frame, path] : o.screenshots) {
+        const std::string shot = "--screenshot " + std::to_string(frame) + ":" + path;
+        if (o.backend == BackendKind::Headless) {
+            message = shot + ": a headless run draws nothing; add --offscreen or --window";
+            return ParseResult::Error;
+        }
+        if (o.frames >= 0 && frame > o.frames) {
+            message = shot + ": the run ends at frame " + std::to_string(o.frames) + " (--frames " +
+                      std::to_string(o.frames) + ")";
+            return ParseResult::Error;
+        }
+    }
     return ParseResult::Ok;
 }
 

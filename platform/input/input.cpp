@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -15,6 +16,10 @@ namespace {
 struct State {
     double now = 0.0;
     std::vector<Finger> fingers;
+    // Found without a walk over the fingers, so a thousand touches at once stay cheap.
+    std::unordered_map<long long, size_t> downAt;  // pointer id -> place in `fingers`, while down
+    std::set<int> freeIndices;                     // indices below `indexEnd` that no finger holds
+    int indexEnd = 0;
     std::function<bool(const Finger&)> pressHook;
     std::set<std::string> keysHeld, keysDown, keysUp;
     bool buttonsHeld[3] = {}, buttonsDown[3] = {};
@@ -37,28 +42,34 @@ std::string KeyName(std::string_view name) {
 
 // The finger that `id` currently holds down, if any (a released one may share the id this frame).
 Finger* DownFinger(long long id) {
-    for (Finger& f : S().fingers)
-        if (f.PointerId() == id && f.IsDown()) return &f;
-    return nullptr;
+    State& s = S();
+    auto it = s.downAt.find(id);
+    return it == s.downAt.end() ? nullptr : &s.fingers[it->second];
 }
 
-int LowestFreeIndex() {
-    for (int index = 0;; ++index) {
-        bool taken = std::any_of(S().fingers.begin(), S().fingers.end(),
-                                 [index](const Finger& f) { return f.Index() == index; });
-        if (!taken) return index;
-    }
+int TakeLowestFreeIndex() {
+    State& s = S();
+    if (s.freeIndices.empty()) return s.indexEnd++;
+    const int index = *s.freeIndices.begin();
+    s.freeIndices.erase(s.freeIndices.begin());
+    return index;
 }
 }  // namespace
 
 void Input::BeginFrame(double realTime) {
     State& s = S();
     s.now = realTime;
-    std::erase_if(s.fingers, [](const Finger& f) { return f._released; });
-    for (Finger& f : s.fingers) {
+    std::erase_if(s.fingers, [&](const Finger& f) {
+        if (f._released) s.freeIndices.insert(f._index);
+        return f._released;
+    });
+    s.downAt.clear();
+    for (size_t i = 0; i < s.fingers.size(); ++i) {
+        Finger& f = s.fingers[i];
         f._lastPosition = f._position;
         f._pressed = false;
         f._age = realTime - f._pressTime;
+        s.downAt[f._pointerId] = i;
     }
     s.keysDown.clear();
     s.keysUp.clear();
@@ -102,11 +113,12 @@ void Input::FeedPointer(long long id, float x, float y, bool down) {
     if (!finger) {
         if (!down) return;  // a release we never saw go down
         Finger f;
-        f._index = LowestFreeIndex();
+        f._index = TakeLowestFreeIndex();
         f._pointerId = id;
         f._position = f._startPosition = f._lastPosition = at;
         f._pressTime = s.now;
         f._pressed = true;
+        s.downAt[id] = s.fingers.size();
         s.fingers.push_back(f);
         Finger& added = s.fingers.back();
         if (s.pressHook && s.pressHook(added)) added._startedOverInterface = true;
@@ -115,6 +127,7 @@ void Input::FeedPointer(long long id, float x, float y, bool down) {
     finger->_position = at;
     finger->_maxTravel = std::max(finger->_maxTravel, glm::distance(at, finger->_startPosition));
     if (!down) {
+        s.downAt.erase(id);
         finger->_released = true;
         finger->_age = s.now - finger->_pressTime;
         finger->_tapped = IsTap(finger->_age, finger->_maxTravel, TapMaxTravelPixels());

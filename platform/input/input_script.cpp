@@ -125,6 +125,7 @@ bool InputScript::Parse(std::string_view jsonText, std::string_view sourceName) 
     }
     std::stable_sort(actions.begin(), actions.end(), [](const Action& l, const Action& r) { return l.at < r.at; });
     _actions = std::move(actions);
+    _firstLive = 0;
     _source = source;
     return true;
 }
@@ -186,18 +187,20 @@ void InputScript::Advance(Action& a, double realTime) {
 }
 
 void InputScript::Update(double realTime) {
-    for (Action& a : _actions) {
+    // Actions are sorted by time: the first one still waiting for its time ends the walk.
+    for (size_t i = _firstLive; i < _actions.size(); ++i) {
+        Action& a = _actions[i];
         if (a.phase == Phase::Done) continue;
         if (a.phase == Phase::Waiting) {
-            if (realTime >= a.at) Start(a);  // the next step comes on a later frame
+            if (realTime < a.at) break;
+            Start(a);  // the next step comes on a later frame
         } else {
             Advance(a, realTime);
         }
     }
+    while (_firstLive < _actions.size() && _actions[_firstLive].phase == Phase::Done) ++_firstLive;
 }
 
-bool InputScript::Finished() const {
-    return std::all_of(_actions.begin(), _actions.end(), [](const Action& a) { return a.phase == Phase::Done; });
-}
+bool InputScript::Finished() const { return _firstLive == _actions.size(); }
 
 }  // namespace platform

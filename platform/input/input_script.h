@@ -62,7 +62,8 @@ private:
     void Start(Action& action);
     void Advance(Action& action, double realTime);
 
-    std::vector<Action> _actions;
+    std::vector<Action> _actions;  // in order of "at"
+    size_t _firstLive = 0;         // every action before it is done
     std::string _source;
 };
 

@@ -110,14 +110,25 @@ void PhysicsWorld::Impl::TagObject(btCollisionObject* o, ColliderRecord* single,
                                         : (flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
 }
 
-// Takes the collider off its body at once: the body's Bullet shape may point
-// at this collider's shape, which is about to change or go.
+// Takes the collider off its body at once: the body's compound may hold
+// this collider's shape, which is about to change or go, so the body lets
+// go of it now and is given its new shape before the next step or query,
+// once for all the colliders that leave meanwhile (a whole object's 10^5
+// colliders go in linear time, not in their square).
 void PhysicsWorld::Impl::DetachFromBody(ColliderRecord& c) {
     BodyRecord* b = c.body;
     if (!b) return;
-    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &c), b->colliders.end());
+    // Searched from the back: an object's components go last first.
+    auto it = std::find(b->colliders.rbegin(), b->colliders.rend(), &c);
+    if (it != b->colliders.rend()) b->colliders.erase(std::next(it).base());
     c.body = nullptr;
-    RefreshBodyShape(*b);
+    if (b->compound) {
+        btRigidBody* rb = b->rb.get();
+        rb->setCollisionShape(emptyShape.get());
+        RefreshPairs(rb);  // drops algorithms that still point into the compound
+        b->compound.reset();
+    }
+    MarkBodyShapeDirty(*b);
 }
 
 // ---------------------------------------------------------------- creation

@@ -12,13 +12,7 @@
 
 namespace platform::render_detail {
 
-GlBackend::~GlBackend() {
-    for (const auto& request : RenderSystem::Screenshots().Pending())
-        Log::Error("--screenshot " + std::to_string(request.frame) + ":" + request.path + ": the run ended at frame " +
-                   std::to_string(Time::FrameCount()) + ", before that frame (pass --frames " +
-                   std::to_string(request.frame) + " or more)");
-    RenderSystem::Shutdown();
-}
+GlBackend::~GlBackend() { RenderSystem::Shutdown(); }
 
 bool GlBackend::Init(const AppOptions& options, std::string& error) {
     WindowOptions window;

@@ -3,6 +3,7 @@
 #include "platform/app/app.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/app/frame_stats.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_noise.h"
 #include "platform/render/directional_light.h"
@@ -32,6 +33,20 @@ void RegisterRender() {
     FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
+    // Every picture asked for is written, or the run fails naming it.
+    static bool finishAdded = false;
+    if (!finishAdded) {
+        finishAdded = true;
+        App::AddFinishHook([] {
+            ScreenshotRequests& shots = RenderSystem::Screenshots();
+            for (const auto& request : shots.Pending())
+                Log::Error("--screenshot " + std::to_string(request.frame) + ":" + request.path + ": the run ended at frame " +
+                           std::to_string(Time::FrameCount()) + ", before that frame; no picture was written");
+            const bool ok = shots.Pending().empty() && shots.Failed().empty();
+            shots.Clear();
+            return ok;
+        });
+    }
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         // Debug shapes are a debug aid, and only where something draws them.
         Gizmos::SetEnabled(options.debug && options.backend != BackendKind::Headless);

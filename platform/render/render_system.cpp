@@ -141,9 +141,10 @@ void RenderSystem::CaptureIfRequested(long long frame) {
     for (const auto& path : due) {
         if (!s.context) {
             Log::Error("Screenshot " + path + ": there is no renderer (use --offscreen or --window)");
+            s.screenshots.NoteFailed(path);
             continue;
         }
-        Screenshot::Capture(path, ScreenSize());
+        if (!Screenshot::Capture(path, ScreenSize())) s.screenshots.NoteFailed(path);
     }
 }
 

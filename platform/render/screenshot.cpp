@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace render_detail {
-bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgba);
+bool WritePngFile(const std::string& path, int width, int height, const unsigned char* rgba, std::string* why);
 }
 
 glm::u8vec4 PixelImage::At(int x, int y) const {
@@ -44,8 +44,9 @@ bool Screenshot::WritePng(const std::string& path, const PixelImage& image) {
         Log::Error("Screenshot: nothing to write to '" + path + "' (no frame was read)");
         return false;
     }
-    if (!render_detail::WritePngFile(path, image.width, image.height, image.rgba.data())) {
-        Log::Error("Screenshot: cannot write '" + path + "'");
+    std::string why;
+    if (!render_detail::WritePngFile(path, image.width, image.height, image.rgba.data(), &why)) {
+        Log::Error("Screenshot: cannot write '" + path + "': " + why);
         return false;
     }
     return true;

@@ -48,9 +48,14 @@ public:
     bool Empty() const { return _requests.empty(); }
     long long LastFrame() const;  // the highest requested frame, -1 when none
     const std::vector<ScreenshotRequest>& Pending() const { return _requests; }
+    // Paths taken that could not be written (the error is logged).
+    void NoteFailed(std::string path) { _failed.push_back(std::move(path)); }
+    const std::vector<std::string>& Failed() const { return _failed; }
+    void Clear() { _requests.clear(), _failed.clear(); }
 
 private:
     std::vector<ScreenshotRequest> _requests;
+    std::vector<std::string> _failed;
 };
 
 }  // namespace platform

@@ -1,17 +1,21 @@
 #include "platform/replay/session_recording.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app_focus.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/core/assets.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/replay/recording_file.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services_system.h"
@@ -21,21 +25,15 @@
 namespace platform {
 namespace {
 
-constexpr const char* kFormat = "quellix-session";
 constexpr int kHookOrder = InputSystem::kHookOrder + 1;  // after the input frame starts, before the interface
 
 enum class Mode { Off, Record, Replay };
-
-struct Recorded {
-    int64_t frame = 0;
-    Input::Fed fed;
-};
 
 struct State {
     Mode mode = Mode::Off;
     std::string path;
     nlohmann::json header;             // build, settings, store, clock
-    std::vector<Recorded> inputs;
+    std::vector<RecordedEvent> inputs;
     std::vector<double> deltas;
     size_t nextInput = 0, nextDelta = 0;
     std::string recordedHash;
@@ -65,29 +63,6 @@ nlohmann::json BuildIdentity() {
     return {{"version", QUELLIX_VERSION}, {"content", Hex(h)}};
 }
 
-nlohmann::json ToJson(const Recorded& r) {
-    const Input::Fed& f = r.fed;
-    nlohmann::json j = {{"frame", r.frame}, {"kind", static_cast<int>(f.kind)}};
-    if (f.kind == Input::Fed::Kind::Pointer || f.kind == Input::Fed::Kind::MouseButton) j["id"] = f.id;
-    if (f.kind != Input::Fed::Kind::Key && f.kind != Input::Fed::Kind::Text) j["xy"] = {f.x, f.y};
-    if (f.kind != Input::Fed::Kind::MouseMove && f.kind != Input::Fed::Kind::Text) j["down"] = f.down;
-    if (!f.text.empty()) j["text"] = f.text;
-    return j;
-}
-
-bool FromJson(const nlohmann::json& j, Recorded& r) {
-    if (!j.is_object() || !j.contains("frame") || !j.contains("kind")) return false;
-    r.frame = j["frame"].get<int64_t>();
-    const int kind = j["kind"].get<int>();
-    if (kind < 0 || kind > static_cast<int>(Input::Fed::Kind::Text)) return false;
-    r.fed.kind = static_cast<Input::Fed::Kind>(kind);
-    r.fed.id = j.value("id", 0ll);
-    if (j.contains("xy")) r.fed.x = j["xy"][0].get<float>(), r.fed.y = j["xy"][1].get<float>();
-    r.fed.down = j.value("down", false);
-    r.fed.text = j.value("text", "");
-    return true;
-}
-
 void UseVirtualWallClock(int64_t startMs) {
     g.clockStartMs = startMs;
     Time::SetWallClock([] {
@@ -108,56 +83,37 @@ bool SessionRecording::Prepare(AppOptions& o, std::string& error) {
         g.path = o.record;
         std::ofstream probe(o.record, std::ios::app);
         if (!probe) {
-            error = "--record " + o.record + ": cannot write there";
+            error = "--record " + o.record + ": cannot write there (" + std::strerror(errno) + ")";
             return false;
         }
         const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::system_clock::now().time_since_epoch()).count();
         g.header = {{"dt", o.dt}, {"size", {o.width, o.height}}, {"ads", o.ads}, {"lang", o.lang},
-                    {"debug", o.debug}, {"clockStartMs", now}};
+                    {"debug", o.debug}, {"skipStart", o.skipStart}, {"clockStartMs", now}};
         return true;
     }
     if (o.replay.empty()) return true;
     g.mode = Mode::Replay;
     g.path = o.replay;
-    std::ifstream in(o.replay);
-    const nlohmann::json file = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!file.is_object() || file.value("format", "") != kFormat) {
-        error = "--replay " + o.replay + ": not a session recording (" + (in ? "no \"format\": \"quellix-session\"" : "cannot read it") + ")";
-        return false;
-    }
-    try {
-        g.header = file.at("settings");
-        for (const auto& j : file.at("inputs")) {
-            Recorded r;
-            if (!FromJson(j, r)) {
-                error = "--replay " + o.replay + ": a malformed input entry " + j.dump();
-                return false;
-            }
-            g.inputs.push_back(r);
-        }
-        g.deltas = file.at("deltas").get<std::vector<double>>();
-        g.recordedHash = file.at("hash").get<std::string>();
-        const nlohmann::json store = g.header.value("store", nlohmann::json::object());
-        if (!store.is_object()) throw std::runtime_error("\"store\" is not an object");
-        for (const auto& [key, value] : store.items())
-            if (!value.is_number_integer()) throw std::runtime_error("store value \"" + key + "\" is not a whole number");
-        o.dt = g.header.at("dt").get<double>();
-        o.width = g.header.at("size")[0].get<int>(), o.height = g.header.at("size")[1].get<int>();
-        o.ads = g.header.value("ads", "");
-        o.lang = g.header.value("lang", "");
-        o.debug = g.header.value("debug", false);
-        if (!o.backendGiven) o.backend = BackendKind::Headless;
-        o.frames = static_cast<int64_t>(g.deltas.size());
-        o.seconds = -1;
-        const nlohmann::json build = file.value("build", nlohmann::json());
-        if (build != BuildIdentity())
-            std::fprintf(stderr, "quellix: --replay: recorded with another build (%s); the hash may differ\n",
-                         build.dump().c_str());
-    } catch (const std::exception& e) {
-        error = "--replay " + o.replay + ": " + e.what();
-        return false;
-    }
+    RecordingFile file;
+    if (!ReadRecording(o.replay, file, error)) return false;
+    g.header = std::move(file.settings);
+    g.inputs = std::move(file.inputs);
+    g.deltas = std::move(file.deltas);
+    g.recordedHash = std::move(file.hash);
+    // Every value below was checked by ReadRecording.
+    o.dt = g.header["dt"].get<double>();
+    o.width = g.header["size"][0].get<int>(), o.height = g.header["size"][1].get<int>();
+    o.ads = g.header.value("ads", "");
+    o.lang = g.header.value("lang", "");
+    o.debug = g.header.value("debug", false);
+    o.skipStart = g.header.value("skipStart", false);
+    if (!o.backendGiven) o.backend = BackendKind::Headless;
+    o.frames = static_cast<int64_t>(g.deltas.size());
+    o.seconds = -1;
+    if (file.build != BuildIdentity())
+        std::fprintf(stderr, "quellix: --replay: recorded with another build (%s); the hash may differ\n",
+                     file.build.dump().c_str());
     return true;
 }
 
@@ -167,7 +123,18 @@ void SessionRecording::Start() {
     KeyValueStore& store = ServicesSystem::Store();
     if (g.mode == Mode::Record) {
         g.header["store"] = store.Values();
-        Input::SetFeedObserver([](const Input::Fed& fed) { g.inputs.push_back({Time::FrameCount(), fed}); });
+        Input::SetFeedObserver([](const Input::Fed& fed) {
+            RecordedEvent e;
+            e.frame = Time::FrameCount(), e.fed = fed;
+            g.inputs.push_back(std::move(e));
+        });
+        // Scripted "app" actions and the window's focus change what the game does, as inputs do.
+        AppFocus::SetObserver([] {
+            RecordedEvent e;
+            e.frame = Time::FrameCount(), e.focusChange = true;
+            e.focused = AppFocus::Focused(), e.background = AppFocus::InBackground();
+            g.inputs.push_back(e);
+        });
         return;
     }
     // The store as it was when the recording started (replays keep it in memory).
@@ -175,8 +142,15 @@ void SessionRecording::Start() {
     const nlohmann::json values = g.header.value("store", nlohmann::json::object());
     for (const auto& [key, value] : values.items()) store.SetInt(key, value.get<int>());
     FrameHooks::Add(FrameStage::Input, [] {
-        while (g.nextInput < g.inputs.size() && g.inputs[g.nextInput].frame <= Time::FrameCount())
-            Input::Feed(g.inputs[g.nextInput++].fed);
+        while (g.nextInput < g.inputs.size() && g.inputs[g.nextInput].frame <= Time::FrameCount()) {
+            const RecordedEvent& e = g.inputs[g.nextInput++];
+            if (!e.focusChange) {
+                Input::Feed(e.fed);
+                continue;
+            }
+            AppFocus::SetFocused(e.focused);
+            AppFocus::SetInBackground(e.background);
+        }
     }, kHookOrder);
 }
 
@@ -208,15 +182,18 @@ int SessionRecording::Finish() {
     const std::string hash = StateHash();
     if (g.mode == Mode::Record) {
         Input::SetFeedObserver(nullptr);
+        AppFocus::SetObserver(nullptr);
         nlohmann::json inputs = nlohmann::json::array();
-        for (const Recorded& r : g.inputs) inputs.push_back(ToJson(r));
-        const nlohmann::json file = {{"format", kFormat}, {"build", BuildIdentity()}, {"settings", g.header},
+        for (const RecordedEvent& e : g.inputs) inputs.push_back(ToJson(e));
+        const nlohmann::json file = {{"format", kRecordingFormat}, {"build", BuildIdentity()}, {"settings", g.header},
                                      {"frames", g.deltas.size()}, {"deltas", g.deltas}, {"inputs", inputs},
                                      {"hash", hash}};
         std::ofstream out(g.path, std::ios::trunc);
-        out << file.dump() << "\n";
+        if (out) out << file.dump() << "\n";
+        if (out) out.close();  // a full disk shows when the last block goes out
         if (!out) {
-            std::fprintf(stderr, "quellix: --record %s: cannot write the recording\n", g.path.c_str());
+            std::fprintf(stderr, "quellix: --record %s: cannot write the recording (%s)\n", g.path.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         std::printf("recorded %zu frames, %zu inputs; state hash %s\n", g.deltas.size(), g.inputs.size(), hash.c_str());

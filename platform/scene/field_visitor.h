@@ -10,6 +10,7 @@
 // The scene loader reads them, the dump writes them, tests list them. How a
 // type is read and written is FieldCodec<T>; a unit adds its own types by
 // specialising it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -309,6 +310,11 @@ struct FieldCodec<T, std::enable_if_t<detail::HasVisitFields<T>::value && !std::
         if (!j.is_object()) detail::FieldTypeError("an object", j);
         auto visitor = FieldVisitor::Reader(j, ctx);
         v.VisitFields(visitor);
+        // As for a component: a misspelt field must not pass for its default.
+        const std::vector<std::string>& declared = visitor.FieldNames();
+        for (auto& [key, value] : j.items())
+            if (std::find(declared.begin(), declared.end(), key) == declared.end())
+                throw FieldError("unknown field \"" + key + "\"");
     }
     static nlohmann::json Write(const T& v) {
         nlohmann::json out = nlohmann::json::object();

@@ -4,6 +4,7 @@
 #include "platform/app/frame_hooks.h"
 #include "platform/services/notifications.h"
 #include "platform/services/services_system.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/time/time.h"
 
 #include <iostream>
@@ -31,6 +32,12 @@ void RegisterServices() {
         options.language = o.lang;
         options.adsResult = ParseShowResult(o.ads);  // already checked by the parser
         ServicesSystem::Start(options);
+        return true;
+    });
+    // A run that ends (a quit, a signal, the last frame) commits its last
+    // save while the events stream still reports it.
+    App::AddFinishHook([] {
+        if (ServicesSystem::Started()) ServicesSystem::Store().Flush();
         return true;
     });
     App::AddCommand("notifications", [](const AppOptions& o) {

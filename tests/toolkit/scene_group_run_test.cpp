@@ -2,7 +2,10 @@
 // the events stream, and a clear refusal of a broken group file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,6 +70,40 @@ TEST(SceneGroupRun, ABrokenGroupFileIsRefusedByName) {
     bool named = false;
     for (auto& e : run.events) named |= e["kind"] == "text" && e["text"].get<std::string>().find("_scenes") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+TEST(SceneGroupRun, EntriesAreCheckedAndAnAbsoluteScenePathIsTheFile) {
+    platform::testing::TempDir dir;
+    const std::string scene = dir.Path() + "/drop_box.json";
+    std::filesystem::copy_file(std::string(QUELLIX_SOURCE_DIR) + "/examples/physics/drop_box.json", scene);
+    struct Case {
+        std::string entry;  // the one entry of "_scenes"
+        int status;
+        std::string says;   // in a line of text, or the path of the scene loaded
+    };
+    const Case cases[] = {
+        {R"({"_scenePath": ")" + scene + R"("})", 0, scene},
+        {R"({"_scenePath": "scenes/nowhere"})", 1, "_scenes[0]: assets/scenes/nowhere.json"},
+        {R"({"_scenePath": ")" + dir.Path() + R"(/gone.json"})", 1, dir.Path() + "/gone.json"},
+        {R"({"_scenePath": ")" + scene + R"(", "_scenPath": "x"})", 1, "unknown field \"_scenPath\""},
+    };
+    const std::string group = dir.Path() + "/group.json";
+    for (const Case& c : cases) {
+        std::ofstream(group) << R"({"type": "SceneData", "_scenes": [)" + c.entry + "]}";
+        RunResult run = Quellix("run " + group + " --headless --frames 60 --events");
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+        bool found = false, active = false;
+        for (auto& e : run.events) {
+            found |= e["kind"] == "text" && e["text"].get<std::string>().find(c.says) != std::string::npos;
+            found |= e["kind"] == "scene_loaded" && e["path"] == c.says;
+            active |= e["kind"] == "scene_operation" && e["phase"] == "Init" && e["done"] == true;
+        }
+        EXPECT_TRUE(found) << c.says;
+        if (c.status == 0) {
+            EXPECT_TRUE(active) << "the group never finished";
+        }
+    }
 }
 
 }  // namespace

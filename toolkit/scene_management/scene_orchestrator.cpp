@@ -18,8 +18,6 @@ using platform::SceneManager;
 // Real time, so a paused game (time scale 0) still finishes its loads.
 constexpr float kActivationDelay = 0.5f;
 
-// The engine loads and unloads by the path a loaded scene reports.
-std::string PlatformPath(const Core::SceneManagement::SceneField& field) { return field.SceneAssetPath(); }
 
 // Removes, from the last entry to the first, the entries that pass `gone`.
 template <class F>
@@ -29,10 +27,11 @@ void RemoveWhere(std::vector<Operation::AsyncOperationPtr>& list, F gone) {
 }
 
 void StartUnloads(Operation& op, std::vector<Operation::AsyncOperationPtr>& into) {
+    using Orvane::SceneManagement::SceneOrchestrator;
     for (const auto& field : op.RelatedScenes()->_scenes) {
         try {
-            auto unload = SceneManager::UnloadSceneAsync(PlatformPath(field));
-            if (!unload) throw std::runtime_error("scene " + PlatformPath(field) + " is not loaded");
+            auto unload = SceneManager::UnloadSceneAsync(SceneOrchestrator::PlatformPath(field));
+            if (!unload) throw std::runtime_error("scene " + SceneOrchestrator::PlatformPath(field) + " is not loaded");
             into.push_back(std::move(unload));
         } catch (const std::exception& e) {
             platform::Log::Exception(e, "Unloading scene group " + op.GroupName());
@@ -41,6 +40,11 @@ void StartUnloads(Operation& op, std::vector<Operation::AsyncOperationPtr>& into
 }
 
 }  // namespace
+
+std::string SceneOrchestrator::PlatformPath(const Core::SceneManagement::SceneField& field) {
+    const std::string& path = field.ScenePath();
+    return !path.empty() && path[0] == '/' ? path : field.SceneAssetPath();
+}
 
 SceneOrchestrator::SceneOperationPtr SceneOrchestrator::LoadSceneData(const std::shared_ptr<SceneData>& toLoad,
                                                                       std::function<void(SceneOperation&)> onLoaded,
@@ -159,7 +163,7 @@ float SceneOrchestrator::GetSceneOperationCompletion(const std::vector<SceneOper
 
 bool SceneOrchestrator::IsPotentiallyLoaded(const SceneData& sceneData) {
     for (const auto& field : sceneData._scenes) {
-        const std::string path = field.SceneAssetPath();
+        const std::string path = PlatformPath(field);
         bool found = false;
         for (int i = 0; i < SceneManager::SceneCount() && !found; ++i) found = SceneManager::GetSceneAt(i)->Path() == path;
         if (!found) return false;

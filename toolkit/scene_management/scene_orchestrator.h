@@ -36,6 +36,10 @@ public:
     static float GetSceneOperationCompletion(const std::vector<SceneOperationPtr>& operations);
     // Every scene of the group is among the loaded scenes (true for no scenes).
     static bool IsPotentiallyLoaded(const SceneData& sceneData);
+    // The path the engine loads a group's scene by and the loaded scene
+    // reports: its asset path, or an absolute `_scenePath` as written (a
+    // group run from a folder of its own).
+    static std::string PlatformPath(const Core::SceneManagement::SceneField& field);
 
     // Groups asked to load and not yet asked to unload, in request order.
     const std::vector<std::shared_ptr<SceneData>>& CurrentLoadedScenes() const { return _currentLoadedScenes; }
