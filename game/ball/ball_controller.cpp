@@ -57,6 +57,7 @@ void BallController::OnDestroy() {
 
 void BallController::Update() {
     if (_isLaunched) {
+        TrackRest();
         if (static_cast<float>(Time::GameTime()) > _launchTime + kRefreshDelay && _refreshButton &&
             !_refreshButton->ActiveSelf() && _isPlayingLevel)
             _refreshButton->SetActive(true);
@@ -91,6 +92,13 @@ void BallController::Launch(const glm::vec3& target) {
     if (_launchAudio) _launchAudio->Play();
     _isLaunched = true;
     _launchTime = static_cast<float>(Time::GameTime());
+    _restingSince = -1.0f;
+}
+
+void BallController::TrackRest() {
+    const float now = static_cast<float>(Time::GameTime());
+    if (!IsAtRest()) _restingSince = -1.0f;
+    else if (_restingSince < 0.0f) _restingSince = now;
 }
 
 void BallController::OnContactBegin(const Contact&) {
@@ -104,6 +112,7 @@ void BallController::OnContactBegin(const Contact&) {
 
 void BallController::ResetBall() {
     _isLaunched = false;
+    _restingSince = -1.0f;
     if (_cam) GetTransform().SetParent(&_cam->GetTransform(), true);
     Rigidbody* body = _body.Get();
     body->SetUseGravity(false);
@@ -125,6 +134,9 @@ bool BallController::IsResolved(const FallLine& consideredFallenTransform) {
                                                          : HasFallen(consideredFallenTransform);
     const float now = static_cast<float>(Time::GameTime());
     if (valid && _isLaunched && now - _launchTime >= kSettleTime) return true;
+    // A ball that came to rest on the arrangement is done as well: the level is then
+    // decided by its objects instead of waiting for a fall that never comes.
+    if (_isLaunched && _restingSince >= 0.0f && now - _restingSince >= kRestTime) return true;
     const glm::vec3 p = GetTransform().Position();
     return glm::dot(p, p) >= kFarDistanceSquared;
 }
@@ -142,5 +154,6 @@ void BallController::VisitFields(FieldVisitor& v) {
 void BallController::DumpState(nlohmann::json& out) const {
     out["isLaunched"] = _isLaunched;
     out["launchTime"] = _launchTime;
+    out["restingSince"] = _restingSince;
     out["isPlayingLevel"] = _isPlayingLevel;
 }

@@ -71,6 +71,9 @@ std::vector<std::string> BrokenRules(const LevelRules& rules, const LevelReport&
     std::vector<std::string> broken;
     if (!r.error.empty()) return {"playable: " + r.error};
     if (r.wins == 0) broken.push_back("winnable: no tap wins");
+    if (r.undecided > 0)
+        broken.push_back("every tap decided: " + std::to_string(r.undecided) + " taps leave the level undecided " +
+                         Fixed(LevelAttempts::kMaxAttemptSeconds, 0) + " s after the tap");
     if (r.setup.maxSpeed > rules.restSpeed + 1e-6)
         broken.push_back("still before a tap: " + (r.setup.lastToSettle.empty() ? std::string("an object") : "'" + r.setup.lastToSettle + "'") + " moves at up to " + Fixed(r.setup.maxSpeed, 3) +
                          " (rest speed " + Fixed(rules.restSpeed, 2) + ") until " + Fixed(r.setup.settledAfter, 2) +
