@@ -12,7 +12,10 @@
 #include "game/camera/camera_controller.h"
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/level_root.h"
+#include "game/level_objects/bomb_entity.h"
+#include "game/level_objects/destroy_on_ball_hit_entity.h"
 #include "game/level_objects/entity.h"
+#include "game/level_objects/vortex_entity.h"
 #include "platform/app/frame.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/game_object.h"
@@ -53,8 +56,9 @@ constexpr ScreenShape kScreens[] = {{"9:16", 1080, 1920, "none"},
 class BallProbe : public Component {
 public:
     std::set<const GameObject*> levelObjects;
-    bool touched = false;
+    bool touched = false, hit = false;
     void OnContactBegin(const Contact& c) override {
+        hit = true;
         if (levelObjects.count(c.otherObject)) touched = true;
         else if (c.otherBody && levelObjects.count(&c.otherBody->GetGameObject())) touched = true;
     }
@@ -236,6 +240,10 @@ bool LevelAttempts::Setup(const std::string& levelFile, double tapTime, double d
         if (movable(cap.entities[i])) front = std::min(front, cap.places[i].z);
     for (size_t i = 0; i < cap.entities.size(); ++i)
         cap.atBack.push_back(movable(cap.entities[i]) && cap.places[i].z >= front + kBackDepth);
+    for (const Ref<Entity>& e : cap.entities)
+        if (e && (e->GetGameObject().GetComponent<BombEntity>() || e->GetGameObject().GetComponent<VortexEntity>() ||
+                  e->GetGameObject().GetComponent<DestroyOnBallHitEntity>()))
+            _info.hasMechanicPieces = true;
     for (GameObject* go : scene->RootObjects())
         if (const LevelRoot* root = go->GetComponent<LevelRoot>()) _info.teaches = root->teaches;
     cap.probe = BallController::Instance->GetGameObject().AddComponent<BallProbe>();
@@ -264,17 +272,19 @@ std::vector<OffView> LevelAttempts::CheckView() {
         const glm::vec2 hi(1.0f - float(in.right) / shape.width, 1.0f - float(in.top) / shape.height);
         for (const Ref<Entity>& e : _capture->entities) {
             if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
-            const MeshRenderer* renderer = e->GetGameObject().GetComponent<MeshRenderer>();
-            if (!renderer || !renderer->GetMesh()) continue;
-            const Bounds b = renderer->GetMesh()->LocalBounds().Transformed(e->GetTransform().LocalToWorldMatrix());
             double worst = 0;
-            for (int k = 0; k < 8; ++k) {
+            for (const MeshRenderer* renderer : e->GetGameObject().GetComponentsInChildren<MeshRenderer>(false)) {
+                if (!renderer->GetMesh()) continue;
+                const Bounds b =
+                    renderer->GetMesh()->LocalBounds().Transformed(renderer->GetTransform().LocalToWorldMatrix());
+                for (int k = 0; k < 8; ++k) {
                 const glm::vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
                                        (k & 4) ? b.max.z : b.min.z);
                 const glm::vec3 p = camera->WorldToScreenPoint(corner);
                 const glm::vec2 f(p.x / shape.width, p.y / shape.height);
                 worst = std::max({worst, double(lo.x - f.x), double(f.x - hi.x), double(lo.y - f.y), double(f.y - hi.y),
                                   p.z <= 0 ? 1.0 : 0.0});
+                }
             }
             if (worst > 0) off.push_back({shape.name, e->GetGameObject().Name(), worst});
         }
@@ -329,6 +339,7 @@ void LevelAttempts::Restore() {
     }
     Time::Restore(cap.clock);
     cap.probe->touched = false;
+    cap.probe->hit = false;
     EventStream::ClearCaptured();
 }
 
@@ -350,6 +361,7 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     }
     _simulated += result.seconds;
     result.touched = cap.probe->touched;
+    result.hit = cap.probe->hit || cap.probe->touched;
     for (size_t i = 0; i < cap.entities.size(); ++i) {
         const Entity* e = cap.entities[i].GetOrNull();
         if (!e) continue;
@@ -361,7 +373,10 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     result.explosions = CountEffects("explosion");
     result.shattered = CountEffects("shatter");
     result.vortexTransfers = CountEffects("vortex");
-    if (!decision.decided) result.outcome = TapOutcome::Undecided;
+    // A tap that launched nothing (it met the interface) leaves the level waiting for the
+    // next tap, which is not a level that never ends.
+    if (!decision.decided && BallController::Instance->IsLaunched()) result.outcome = TapOutcome::Undecided;
+    else if (!decision.decided) result.outcome = TapOutcome::Miss;
     else if (decision.win) result.outcome = TapOutcome::Win;
     else result.outcome = result.moved || result.touched ? TapOutcome::Lose : TapOutcome::Miss;
     return result;

@@ -28,6 +28,7 @@ const char* OutcomeName(TapOutcome outcome);
 struct AttemptResult {
     TapOutcome outcome = TapOutcome::Miss;
     bool touched = false;      // the ball met a level object
+    bool hit = false;          // the ball met anything (a level object, a stand, a wall)
     bool moved = false;        // a level object moved or went away
     double seconds = 0;        // simulated from the restore to the decision
     // What the tap set off (see Mechanics()).
@@ -62,6 +63,7 @@ struct LevelSetup {
     bool wonBeforeTap = false;
     bool lostBeforeTap = false;
     std::vector<std::string> teaches;  // the LevelRoot's "teaches"
+    bool hasMechanicPieces = false;    // a bomb, a glass piece or a vortex among the level objects
 };
 
 class LevelAttempts {

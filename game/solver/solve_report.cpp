@@ -50,7 +50,8 @@ double Round(double v, double unit) { return std::round(v / unit) * unit; }
 }  // namespace
 
 void Summarise(LevelReport& r) {
-    r.wins = r.movingTaps = r.movingWins = r.touchlessWins = r.undecided = 0;
+    r.wins = r.movingTaps = r.movingWins = r.touchlessWins = r.undecided = r.hitTaps = 0;
+    int hitWins = 0;
     int laterTried = 0, laterSame = 0, winsLater = 0, shiftSame = 0, shiftTried = 0;
     r.winsSettingOff.assign(Mechanics().size(), 0);
     r.winsUsingTaught = 0;
@@ -58,6 +59,7 @@ void Summarise(LevelReport& r) {
         const bool win = t.result.outcome == TapOutcome::Win;
         r.wins += win;
         r.undecided += t.result.outcome == TapOutcome::Undecided;
+        if (t.result.hit || t.result.touched || t.result.moved) ++r.hitTaps, hitWins += win;
         if (t.result.moved) {
             ++r.movingTaps;
             r.movingWins += win;
@@ -85,6 +87,7 @@ void Summarise(LevelReport& r) {
     const double n = std::max<size_t>(1, r.taps.size());
     r.winShare = r.wins / n;
     r.movingWinShare = r.movingTaps ? double(r.movingWins) / r.movingTaps : 0;
+    r.hitWinShare = r.hitTaps ? double(hitWins) / r.hitTaps : 0;
     r.regions = WinningRegions(r);
     r.laterSame = laterTried ? double(laterSame) / laterTried : 1;
     r.frameAgreement = shiftTried ? double(shiftSame) / shiftTried : 1;
@@ -115,6 +118,8 @@ nlohmann::json ReportJson(const LevelReport& r) {
     j["winShare"] = Round(r.winShare, 1e-4);
     j["movingTaps"] = r.movingTaps;
     j["movingWinShare"] = Round(r.movingWinShare, 1e-4);
+    j["hitTaps"] = r.hitTaps;
+    j["hitWinShare"] = Round(r.hitWinShare, 1e-4);
     j["winningRegions"] = {{"count", r.regions.size()}, {"cells", r.regions}};
     j["touchlessWins"] = r.touchlessWins;
     j["undecided"] = r.undecided;

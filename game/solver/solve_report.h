@@ -32,6 +32,8 @@ struct LevelReport {
     // Derived by Summarise().
     int wins = 0, movingTaps = 0, movingWins = 0, touchlessWins = 0;
     int undecided = 0;                   // taps the level-end rule never decided
+    int hitTaps = 0;                     // taps whose ball met anything
+    double hitWinShare = 0;              // of those, the share that wins
     double winShare = 0, movingWinShare = 0;
     std::vector<int> regions;            // sizes in cells of the winning regions, largest first
     double frameAgreement = 1;           // share of taps whose result is the same at every frame shift

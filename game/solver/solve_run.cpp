@@ -127,7 +127,7 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     head << "setup " << s.appearFrame << " " << s.pressFrame << " " << s.maxSpeed << " " << s.atRest << " "
          << s.wonBeforeTap << " " << s.lostBeforeTap << " " << s.settledAfter << " " << s.lastToSettle;
     Send(fd, head.str());
-    std::string teaches = "teaches";
+    std::string teaches = std::string("teaches ") + (s.hasMechanicPieces ? "1" : "0");
     for (const std::string& t : s.teaches) teaches += " " + OneLine(t);
     Send(fd, teaches);
     for (size_t i = item.begin; i < item.end; ++i) {
@@ -135,7 +135,7 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
         std::ostringstream line;
         line << "tap " << i << " " << static_cast<int>(r.outcome) << " " << r.touched << " " << r.moved << " "
              << r.seconds << " " << r.explosions << " " << r.shattered << " " << r.vortexTransfers << " "
-             << r.backReached;
+             << r.backReached << " " << r.hit;
         Send(fd, line.str());
     }
     Send(fd, "done " + std::to_string(attempts.SimulatedSeconds()));
@@ -245,7 +245,7 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
             int outcome;
             AttemptResult res;
             in >> i >> outcome >> res.touched >> res.moved >> res.seconds >> res.explosions >> res.shattered >>
-                res.vortexTransfers >> res.backReached;
+                res.vortexTransfers >> res.backReached >> res.hit;
             res.outcome = static_cast<TapOutcome>(outcome);
             if (i >= r.taps.size()) return;
             if (w.item.variant == Variant::Later) r.taps[i].later = res.outcome;
@@ -262,6 +262,7 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
         } else if (kind == "teaches") {
             if (w.item.variant != Variant::Taps) return;
             r.setup.teaches.clear();
+            in >> r.setup.hasMechanicPieces;
             for (std::string t; in >> t;) r.setup.teaches.push_back(t);
         } else if (kind == "offview") {
             OffView v;
