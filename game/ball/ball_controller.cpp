@@ -97,7 +97,10 @@ void BallController::Launch(const glm::vec3& target) {
 
 void BallController::TrackRest() {
     const float now = static_cast<float>(Time::GameTime());
-    if (!IsAtRest()) _restingSince = -1.0f;
+    // Its centre's speed alone: a ball rolling on at a centimetre a second spins just
+    // above the rest speed for half a minute, and to the player it lies still.
+    const glm::vec3 v = _body ? _body->Velocity() : glm::vec3(0.0f);
+    if (glm::dot(v, v) > kRestSpeedSquared) _restingSince = -1.0f;
     else if (_restingSince < 0.0f) _restingSince = now;
 }
 
