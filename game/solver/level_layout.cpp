@@ -49,7 +49,12 @@ bool LevelLayout::Read(const std::string& file, LevelLayout& layout, std::string
         return false;
     }
     layout.pieces.clear();
-    for (const json& root : j["objects"])
+    layout.teaches.clear();
+    for (const json& root : j["objects"]) {
+        for (const json& c : root.value("components", json::array()))
+            if (c.is_object() && c.value("type", "") == "LevelRoot" && c.contains("teaches") && c["teaches"].is_array())
+                for (const json& t : c["teaches"])
+                    if (t.is_string()) layout.teaches.push_back(t.get<std::string>());
         for (const json& child : root.value("children", json::array())) {
             if (!child.is_object()) continue;
             LayoutPiece p;
@@ -59,6 +64,7 @@ bool LevelLayout::Read(const std::string& file, LevelLayout& layout, std::string
             p.scale = Vec(t, "scale", glm::vec3(1.0f));
             layout.pieces.push_back(p);
         }
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@ struct LevelLayout {
     static constexpr double kMissing = 1.5;
 
     std::vector<LayoutPiece> pieces;
+    std::vector<std::string> teaches;  // the root's LevelRoot "teaches"
 
     // False with `error` set when the file cannot be read as a level.
     static bool Read(const std::string& file, LevelLayout& layout, std::string& error);

@@ -7,6 +7,7 @@
 #include "game/solver/level_layout.h"
 
 #include "platform/core/assets.h"
+#include "platform/scene/scene_manager.h"
 
 using nlohmann::json;
 
@@ -37,6 +38,26 @@ std::string Percent(double share) {
 }
 
 }  // namespace
+
+std::vector<std::string> FirstTaughtBy(const std::string& file) {
+    static std::map<std::string, std::string> firstFile;  // mechanic -> level file
+    static bool read = false;
+    if (!read) {
+        read = true;
+        const auto& build = platform::SceneManager::BuildList();
+        for (size_t i = 2; i < build.size(); ++i) {  // 0 boot, 1 game
+            LevelLayout layout;
+            std::string error;
+            if (!LevelLayout::Read(build[i], layout, error)) continue;
+            for (const std::string& t : layout.teaches) firstFile.emplace(t, build[i]);
+        }
+    }
+    std::vector<std::string> out;
+    const std::string normal = file.rfind("./", 0) == 0 ? file.substr(2) : file;
+    for (const auto& [mechanic, first] : firstFile)
+        if (first == normal) out.push_back(mechanic);
+    return out;
+}
 
 std::optional<LevelRules> LevelRules::Load(const std::string& path, std::string& error) {
     LevelRules rules;
@@ -108,7 +129,8 @@ std::vector<std::string> BrokenRules(const LevelRules& rules, const LevelReport&
                          " (rest speed " + Fixed(rules.restSpeed, 2) + ") until " + Fixed(r.setup.settledAfter, 2) +
                          " s after the level appears");
     if (r.setup.wonBeforeTap) broken.push_back("still before a tap: the level is won without a tap");
-    if (levelIndex >= rules.freeLevels && r.movingWinShare > rules.maxMovingWinShare)
+    // The first levels, and the first level of each mechanic, may be easy.
+    if (levelIndex >= rules.freeLevels && FirstTaughtBy(r.file).empty() && r.movingWinShare > rules.maxMovingWinShare)
         broken.push_back("not won by chance: " + Percent(r.movingWinShare) + " of the taps that move an object win (at most " +
                          Percent(rules.maxMovingWinShare) + ")");
     if (r.wins > 0 && (r.regions.empty() || r.regions.front() < rules.minRegionCells))
@@ -136,8 +158,7 @@ std::vector<std::string> BrokenRules(const LevelRules& rules, const LevelReport&
     return broken;
 }
 
-std::vector<std::vector<std::string>> BrokenAcrossLevels(const LevelRules& rules, const std::vector<LevelReport>& reports,
-                                                         const std::vector<int>& indices) {
+std::vector<std::vector<std::string>> BrokenAcrossLevels(const LevelRules& rules, const std::vector<LevelReport>& reports) {
     std::vector<std::vector<std::string>> broken(reports.size());
     std::vector<LevelLayout> layouts(reports.size());
     std::vector<bool> read(reports.size(), false);
@@ -154,20 +175,13 @@ std::vector<std::vector<std::string>> BrokenAcrossLevels(const LevelRules& rules
             broken[k].push_back("distinct: looks like " + stem(reports[i].file) + " (layout distance " + Fixed(d, 2) +
                                 ", at least " + Fixed(rules.minLayoutDistance, 2) + ")");
         }
-    // The first level, in the game's order, that teaches each mechanic.
-    for (const std::string& m : Mechanics()) {
-        int first = -1;
-        for (size_t i = 0; i < reports.size(); ++i) {
-            const auto& t = reports[i].setup.teaches;
-            if (std::find(t.begin(), t.end(), m) == t.end()) continue;
-            if (first < 0 || indices[i] < indices[first]) first = static_cast<int>(i);
-        }
-        if (first < 0) continue;
-        const LevelReport& r = reports[first];
-        if (r.error.empty() && r.hitWinShare < rules.firstOfMechanicMinShare)
-            broken[first].push_back("first " + m + " level easy: " + Percent(r.hitWinShare) +
-                                    " of the taps that hit anything win (at least " +
-                                    Percent(rules.firstOfMechanicMinShare) + ")");
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelReport& r = reports[i];
+        if (!r.error.empty() || r.hitWinShare >= rules.firstOfMechanicMinShare) continue;
+        for (const std::string& m : FirstTaughtBy(r.file))
+            broken[i].push_back("first " + m + " level easy: " + Percent(r.hitWinShare) +
+                                " of the taps that hit anything win (at least " +
+                                Percent(rules.firstOfMechanicMinShare) + ")");
     }
     return broken;
 }

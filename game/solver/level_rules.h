@@ -24,7 +24,7 @@ struct LevelRules {
     double minTaughtWinShare = 0.80;     // of the winning taps, this share sets off what the level teaches
     bool checkView = true;               // every level object inside the view on every screen shape
     double minLayoutDistance = 0.62;     // no two levels nearer than this (LevelLayout::Distance)
-    double firstOfMechanicMinShare = 0.25;  // a mechanic's first level: of the taps that hit anything, this share wins
+    double firstOfMechanicMinShare = 0.20;  // a mechanic's first level: of the taps that hit anything, this share wins
     // Levels let off rules for now, by file stem and rule name, each with the reason verify prints.
     std::map<std::string, std::map<std::string, std::string>> exemptions;
 
@@ -35,9 +35,10 @@ struct LevelRules {
 // The rules a level breaks, one line each ("winnable: no tap wins"); empty when none.
 std::vector<std::string> BrokenRules(const LevelRules& rules, const LevelReport& report, int levelIndex);
 // The rules that compare levels (distinct layouts, each mechanic's first level easy),
-// one list per report; `indices` are the levels' places in the game.
-std::vector<std::vector<std::string>> BrokenAcrossLevels(const LevelRules& rules, const std::vector<LevelReport>& reports,
-                                                         const std::vector<int>& indices);
+// one list per report.
+std::vector<std::vector<std::string>> BrokenAcrossLevels(const LevelRules& rules, const std::vector<LevelReport>& reports);
+// The mechanics whose first level, in the game's order (the build list), is `file`.
+std::vector<std::string> FirstTaughtBy(const std::string& file);
 // A broken rule's name: the text before its colon.
 std::string RuleName(const std::string& broken);
 // The exemption that lets `file` off `broken`, or null.

@@ -79,7 +79,7 @@ int RunSolve(const AppOptions& o) {
     const SolveTotals totals = SolveLevels(req, reports);
     std::vector<int> indices;
     for (const LevelReport& r : reports) indices.push_back(LevelIndexOf(r.file));
-    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports, indices);
+    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports);
 
     nlohmann::json levels = nlohmann::json::array();
     std::vector<platform::PixelImage> maps;
@@ -169,7 +169,7 @@ int RunVerify(const AppOptions& o) {
     const SolveTotals totals = SolveLevels(req, reports);
     std::vector<int> indices;
     for (const LevelReport& r : reports) indices.push_back(LevelIndexOf(r.file));
-    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports, indices);
+    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports);
     int failed = 0, exempted = 0;
     for (size_t i = 0; i < reports.size(); ++i) {
         const LevelReport& r = reports[i];

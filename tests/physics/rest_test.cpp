@@ -85,7 +85,7 @@ TEST_F(PhysicsRest, RemovingTheSupportWakesWhatRestedOnIt) {
 
 // A still kinematic shelf must not keep what rests on it awake (it jittered
 // on for ever, so a tap one frame later met another arrangement); moving the
-// shelf or taking it away still wakes the box.
+// shelf or taking it away still wakes the box, also after a rebuild of the world.
 TEST_F(PhysicsRest, WhatRestsOnAStillKinematicBodySleepsAndWakesWhenItMovesOrGoes) {
     for (const char* how : {"moved", "disabled"}) {
         SCOPED_TRACE(how);
@@ -109,6 +109,13 @@ TEST_F(PhysicsRest, WhatRestsOnAStillKinematicBodySleepsAndWakesWhenItMovesOrGoe
             EXPECT_FALSE(world.IsSleeping(box));
             EXPECT_GT(world.BodyPose(box).position.y, 1.75f) << "carried up";
         } else {
+            // A launch rebuilds the world; the two sleepers then have no contact between them.
+            BodyId far = Box({20, 5, 0});
+            world.SetKinematic(far, true);
+            world.Step();
+            world.SetKinematic(far, false);
+            world.Step();
+            ASSERT_TRUE(world.IsSleeping(box));
             world.SetBodyEnabled(shelf, false);
             Steps(30);
             EXPECT_LT(world.BodyPose(box).position.y, 1.0f);
