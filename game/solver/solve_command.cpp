@@ -187,7 +187,7 @@ int RunVerify(const AppOptions& o) {
             fails = true;
         }
         failed += fails;
-        if (broken.empty())
+        if (!fails)
             std::printf("%s: ok (%s of moving taps win, %s of hitting taps, %d of %d wins use what it teaches)\n",
                         r.file.c_str(), Percent(r.movingWinShare).c_str(), Percent(r.hitWinShare).c_str(),
                         r.winsUsingTaught, r.wins);
