@@ -55,10 +55,24 @@ TEST_F(LevelToolsTest, AnAttemptOfSolveEndsAsPlayEndsForTheSameTapOnEveryLevel) 
 
     for (int level = 0; level < static_cast<int>(report["levels"].size()); ++level) {
         const json& taps = report["levels"][level]["tapsTried"];
-        // One tap of each result the grid gave on this level.
-        std::map<std::string, json> samples;
-        for (const json& t : taps) samples.emplace(t["result"].get<std::string>(), t["tap"]);
-        for (const auto& [result, tap] : samples) {
+        // One tap of each result the grid gave on this level: the one with the most
+        // neighbours of the same result, since at a region's edge a millimetre decides.
+        constexpr int kColumns = 4, kRows = 6;
+        auto resultAt = [&](int c, int r) {
+            return c < 0 || r < 0 || c >= kColumns || r >= kRows ? std::string() : taps[r * kColumns + c]["result"].get<std::string>();
+        };
+        std::map<std::string, std::pair<int, json>> samples;
+        for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+            const std::string result = taps[i]["result"].get<std::string>();
+            const int c = i % kColumns, r = i / kColumns;
+            int same = 0;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) same += (dc || dr) && resultAt(c + dc, r + dr) == result;
+            auto [it, added] = samples.emplace(result, std::pair{same, taps[i]["tap"]});
+            if (!added && same > it->second.first) it->second = {same, taps[i]["tap"]};
+        }
+        for (const auto& [result, sample] : samples) {
+            const json& tap = sample.second;
             SCOPED_TRACE(report["levels"][level].value("level", "") + " " + result + " " + tap.dump());
             // The tap goes down kTapTime after the level appears, as in the solver.
             const int64_t press = appear + std::llround(kTapTime / kDt);
