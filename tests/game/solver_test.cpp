@@ -110,6 +110,31 @@ TEST_F(LevelToolsTest, VerifyNamesTheLevelAndTheRuleItBreaks) {
     EXPECT_NE(out.find("unwinnable.json: FAILS winnable"), std::string::npos) << out;
 }
 
+TEST_F(LevelToolsTest, VerifyRefusesALevelWhoseWinsSkipWhatItTeachesAndNamesAnUnknownMechanic) {
+    // The orange stands on the stand beside a glass pane: every win knocks it off, none breaks the glass.
+    platform::testing::TempDir dir;
+    const char* level = R"({"objects": [{"id": 1, "name": "Level", "components": [{"type": "LevelRoot", "teaches": TEACHES}], "children": [
+        {"id": 2, "prefab": "assets/prefabs/stand.json", "name": "Stand", "transform": {"position": [0, -0.5, 0], "scale": [1.4, 0.5, 1.4]}},
+        {"id": 3, "prefab": "assets/prefabs/block_fall.json", "name": "Orange", "transform": {"position": [0, 0.5, 0]}},
+        {"id": 4, "prefab": "assets/prefabs/glass.json", "name": "Pane", "transform": {"position": [2.2, 0.5, 0], "scale": [0.3, 1, 1]}}]}]})";
+    struct Case {
+        const char *teaches, *rule;
+    } cases[] = {{R"(["glass"])", "FAILS mechanics that matter: 0 of"},
+                 {R"(["glas"])", "FAILS teaches: 'glas' is not a mechanic"},
+                 {"[]", "FAILS teaches: the level has bombs, glass or vortexes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.teaches);
+        std::string text = level;
+        text.replace(text.find("TEACHES"), 7, c.teaches);
+        const std::string file = dir.Path() + "/teaches.json";
+        std::ofstream(file) << text;
+        int status = -1;
+        const std::string out = test::GameSession::RunCommand("verify '" + file + "' --grid 5x8 --jobs 2", &status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(out.find(c.rule), std::string::npos) << out;
+    }
+}
+
 TEST_F(LevelToolsTest, ARecordedSessionReplaysInANewProcessToTheSameStateHash) {
     // Two levels, a loss, one more shot after a video, another loss, a retry and a win.
     test::GameSession session;
