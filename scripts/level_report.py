@@ -225,6 +225,24 @@ with the reason, which verify prints as EXEMPT every time it runs. The last colu
 """
 
 
+def curve_notes(rows):
+    """Where the curve misses its aim today, in plain lines (none when it keeps to it)."""
+    notes = []
+    hit = [r["hit"] for r in rows]
+    for start in range(40, len(rows), 10):  # the mixes, from level 41
+        before = sum(hit[start - 3:start]) / 3
+        for i in range(start, min(start + 3, len(rows))):
+            if hit[i] > 2 * before + 0.02:
+                notes.append("level %s starts its block at %s, against %s for the last three levels before it" %
+                             (rows[i]["level"], percent(hit[i]), percent(before)))
+    for r in rows:
+        if r["hit"] < 0.03:
+            notes.append("level %s is near-impossible: %s of the taps that hit anything win" % (r["level"], percent(r["hit"])))
+    if not notes:
+        return []
+    return ["Where the curve misses its aim today:", ""] + ["- " + n for n in notes] + [""]
+
+
 def write_doc(path, chart_name, rows, rules, command):
     lines = ["# Levels", "",
              "Written by `%s` (it runs `quellix solve` on every level of" % command,
@@ -233,10 +251,11 @@ def write_doc(path, chart_name, rows, rules, command):
              (rules["grid"][0], rules["grid"][1]),
              "of taps that `quellix verify` tries %g s after the level appears; the table gives the share of the taps" %
              rules["tapTime"],
-             "that move something as well. Within each block of ten the share falls, with bumps; a mixed block",
-             "starts near where the block before it ended; the first level of each mechanic is easy. Grey bars:",
-             "the first %d levels." % rules["freeLevels"], "",
+             "that move something as well. The aim: within each block of ten the share falls, with bumps; a",
+             "mixed block starts near where the block before it ended; the first level of each mechanic is easy.",
+             "Grey bars: the first %d levels." % rules["freeLevels"], "",
              "![Share of hitting taps that win, by level](%s)" % chart_name, ""]
+    lines += curve_notes(rows)
     lines += [RULES % {"cols": rules["grid"][0], "rows": rules["grid"][1], "tap": rules["tapTime"],
                        "shifts": " and ".join(str(f) for f in rules.get("frameShifts", [1, 2])),
                        "still": rules.get("stillSeconds", 3.0),
