@@ -236,7 +236,7 @@ def game_scene():
               "transform": {"position": [0, -1.25, 3.6], "scale": [0.36, 0.36, 0.36]},
               "components": [
                   {"type": "SphereCollider", "_radius": 0.5},
-                  {"type": "Rigidbody", "_mass": 3, "_isKinematic": True, "_useGravity": False},
+                  {"type": "Rigidbody", "_mass": 3, "_angularDrag": 0.5, "_isKinematic": True, "_useGravity": False},
                   {"type": "MeshRenderer", "_mesh": "Sphere", "_material": lit([1.0, 0.55, 0.18, 1], 0.8)},
                   {"type": "BallController", "_body": ids["ball"], "_cam": ids["camera"], "_throwForce": 30,
                    "_launchAudio": ids["launch_audio"], "_firstHitAudio": ids["hit_audio"],

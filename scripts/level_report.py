@@ -7,7 +7,10 @@ Runs `quellix solve` on every level of assets/build.json at the grid of
 assets/settings/level_rules.json (the grid `quellix verify` judges), which
 writes report.json, the heat maps and summary.png to --out; then draws the
 share of moving taps that win, level by level, to docs/levels_curve.png and
-writes docs/levels.md around it. Needs the build (scripts/setup.sh).
+writes docs/levels.md around it: per level what it teaches (its LevelRoot's
+"teaches") and how many of its winning taps set that off, and the rules it is
+let off for now (assets/settings/level_rules.json "exemptions"). Needs the
+build (scripts/setup.sh).
 """
 import argparse
 import json
@@ -149,7 +152,7 @@ class Canvas:
 
 
 def chart(shares, free_levels, max_share, first_share):
-    """Bars of the moving-tap win share per level; the limit lines of verify; bands per block of ten."""
+    """Bars of the win share per level; limit lines (None: not drawn); bands per block of ten."""
     n = max(1, len(shares))
     bar = max(4, min(14, 600 // n))
     left, right, top, bottom = 44, 10, 10, 26
@@ -161,6 +164,8 @@ def chart(shares, free_levels, max_share, first_share):
         if (b // 10) % 2 == 0:
             c.rect(left + b * bar, top, left + min(n, b + 10) * bar, top + plot, (242, 244, 248))
     for share, color in ((max_share, (222, 84, 76)), (first_share, (70, 170, 100))):
+        if share is None:
+            continue
         y = int(y_of(share))
         for x in range(left, left + bar * n, 6):
             c.rect(x, y, x + 3, y + 1, color)
@@ -171,6 +176,8 @@ def chart(shares, free_levels, max_share, first_share):
     c.rect(left, top + plot, left + bar * n, top + plot + 1, (60, 64, 80))
     c.rect(left - 1, top, left, top + plot + 1, (60, 64, 80))
     for share in (0.0, first_share, max_share, 1.0):
+        if share is None:
+            continue
         label = "%d%%" % round(share * 100)
         c.text(left - 6 - 8 * len(label), int(y_of(share)) - 5, label, (60, 64, 80))
     for i in range(n):
@@ -186,23 +193,88 @@ def percent(x):
     return "%.1f %%" % (x * 100)
 
 
+RULES = """## What verify asks
+
+`quellix verify` taps a %(cols)dx%(rows)d grid %(tap)g s after each level appears, and again %(shifts)s frames
+later, and refuses a level that breaks one of these (names as verify prints them):
+
+- **winnable**: some tap wins. **still before a tap**: nothing moves faster than the rest speed for %(still)g s.
+- **every tap decided**: every tap that launches the ball ends in a win or a loss within 30 s; a level whose
+  ball and objects all lie still is decided even when the ball has not fallen (a tap on the interface
+  launches nothing and is a miss).
+- **stable outcomes**: a tap one or two frames later gives the same result on at least %(agree)s of the cells.
+- **not won by chance**: at most %(maxmoving)s of the taps that move something win, except in the first %(free)d
+  levels and in the first level of each mechanic.
+- **a winning region**: at least %(region)d winning cells side by side. **no win without touching** a level object.
+- **teaches** / **mechanics that matter**: a level with bombs, glass or vortexes says on its LevelRoot what it
+  teaches (`"teaches": ["glass"]`: `bomb`, `glass`, `vortex`, or `back` for the pieces at the back of the
+  arrangement), and at least %(taught)s of its winning taps set that off (a bomb goes off, glass breaks, a vortex
+  hands an object on, a piece standing %(back)s m or more behind the front-most one moves).
+- **on screen**: every level object, as its meshes' bounds, lies inside the view and the safe area at 9:16,
+  9:19.5 with a notch, 3:4 and 16:9, with the camera the game fits to that screen (the banner's room included).
+- **distinct**: no two levels nearer than %(distance)s by the layout distance: every piece under the level root
+  is matched to the nearest piece of the same prefab in the other level, the gap being how far its centre moved
+  plus how much its scale changed (metres, at most 1.5, and 1.5 when the other level has no such piece); the
+  gaps of both levels' pieces are averaged, weighed by each piece's mean scale, so a wall or a stand counts for
+  more than a block. One block moved by a metre in a level of ten pieces is about 0.1.
+- **first ... level easy**: the first level that teaches a mechanic wins on at least %(first)s of the taps that
+  hit anything (a stand or a wall too, not only the taps that move a piece).
+
+`assets/settings/level_rules.json` holds the figures and an `exemptions` list: a level let off a rule by name,
+with the reason, which verify prints as EXEMPT every time it runs. The last column below lists them.
+"""
+
+
+def curve_notes(rows):
+    """Where the curve misses its aim today, in plain lines (none when it keeps to it)."""
+    notes = []
+    hit = [r["hit"] for r in rows]
+    for start in range(40, len(rows), 10):  # the mixes, from level 41
+        before = sum(hit[start - 3:start]) / 3
+        for i in range(start, min(start + 3, len(rows))):
+            if hit[i] > 2 * before + 0.02:
+                notes.append("level %s starts its block at %s, against %s for the last three levels before it" %
+                             (rows[i]["level"], percent(hit[i]), percent(before)))
+    for r in rows:
+        if r["hit"] < 0.03:
+            notes.append("level %s is near-impossible: %s of the taps that hit anything win" % (r["level"], percent(r["hit"])))
+    if not notes:
+        return []
+    return ["Where the curve misses its aim today:", ""] + ["- " + n for n in notes] + [""]
+
+
 def write_doc(path, chart_name, rows, rules, command):
     lines = ["# Levels", "",
              "Written by `%s` (it runs `quellix solve` on every level of" % command,
-             "`assets/build.json`; run it again after adding or changing a level). The share is that of the",
-             "taps that move something and win, on the %dx%d grid of taps that `quellix verify` tries %g s after" %
-             (rules["grid"][0], rules["grid"][1], rules["tapTime"]),
-             "the level appears. Verify allows at most %s after the first %d levels; the first level of a new" %
-             (percent(rules["maxMovingWinShare"]).replace(".0 ", " "), rules["freeLevels"]),
-             "idea is easy, above 25 %. Grey bars: the first levels, which verify spares.", "",
-             "![Share of moving taps that win, by level](%s)" % chart_name, ""]
+             "`assets/build.json`; run it again after adding or changing a level). The curve is the share of the",
+             "taps that hit anything (the ball met a level object, a stand or a wall) and win, on the %dx%d grid" %
+             (rules["grid"][0], rules["grid"][1]),
+             "of taps that `quellix verify` tries %g s after the level appears; the table gives the share of the taps" %
+             rules["tapTime"],
+             "that move something as well. The aim: within each block of ten the share falls, with bumps; a",
+             "mixed block starts near where the block before it ended; the first level of each mechanic is easy.",
+             "Grey bars: the first %d levels." % rules["freeLevels"], "",
+             "![Share of hitting taps that win, by level](%s)" % chart_name, ""]
+    lines += curve_notes(rows)
+    lines += [RULES % {"cols": rules["grid"][0], "rows": rules["grid"][1], "tap": rules["tapTime"],
+                       "shifts": " and ".join(str(f) for f in rules.get("frameShifts", [1, 2])),
+                       "still": rules.get("stillSeconds", 3.0),
+                       "agree": percent(rules.get("minFrameAgreement", 0.98)).replace(".0 ", " "),
+                       "maxmoving": percent(rules["maxMovingWinShare"]).replace(".0 ", " "),
+                       "free": rules["freeLevels"], "region": rules.get("minRegionCells", 3),
+                       "taught": percent(rules.get("minTaughtWinShare", 0.8)).replace(".0 ", " "),
+                       "back": 0.9, "distance": rules.get("minLayoutDistance", 0.62),
+                       "first": percent(rules.get("firstOfMechanicMinShare", 0.2)).replace(".0 ", " ")}]
     lines += ["| Levels | What they teach |", "|---|---|"]
     lines += ["| %d-%d | %s |" % (a, b, what) for a, b, what in BLOCKS if a <= len(rows)]
-    lines += ["", "| Level | Idea | Goal line | Made with | Moving taps that win | All taps that win | Winning regions |",
-              "|---|---|---|---|---|---|---|"]
+    lines += ["", "| Level | Idea | Goal line | Made with | Teaches | Wins that use it | Hitting taps that win | "
+              "Moving taps that win | Winning regions | Let off |",
+              "|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
-        lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (r["level"], r["idea"], r["goal"], r["uses"],
-                                                          percent(r["moving"]), percent(r["all"]), r["regions"]))
+        taught = "%d of %d" % (r["taught"], r["wins"]) if r["teaches"] else "-"
+        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+            r["level"], r["idea"], r["goal"], r["uses"], ", ".join(r["teaches"]) or "-", taught,
+            percent(r["hit"]), percent(r["moving"]), r["regions"], ", ".join(r["exempt"]) or "-"))
     lines += ["", "The report itself (report.json, one heat map per level, summary.png) is left in the `--out` folder.", ""]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
@@ -238,11 +310,16 @@ def main():
     for scene, level in zip(scenes, report["levels"]):
         name = os.path.splitext(os.path.basename(scene))[0]
         goal, _, _, uses = describe(os.path.join(ROOT, scene), terms)
+        exempt = sorted(rules.get("exemptions", {}).get(name, {}).keys())
         rows.append({"level": name.replace("level_", ""), "idea": ideas.get(name, ""), "goal": goal, "uses": uses,
                      "moving": level.get("movingWinShare", 0.0), "all": level.get("winShare", 0.0),
-                     "regions": level.get("winningRegions", {}).get("count", 0)})
+                     "hit": level.get("hitWinShare", 0.0), "teaches": level.get("teaches", []),
+                     "taught": level.get("winsUsingTaught", 0),
+                     "wins": sum(1 for t in level.get("tapsTried", []) if t.get("result") == "win"),
+                     "regions": level.get("winningRegions", {}).get("count", 0), "exempt": exempt})
     with open(args.chart, "wb") as f:
-        f.write(chart([r["moving"] for r in rows], rules["freeLevels"], rules["maxMovingWinShare"], 0.25))
+        # The limit of verify's chance rule is on moving taps, so only the first-level line is drawn.
+        f.write(chart([r["hit"] for r in rows], rules["freeLevels"], None, rules.get("firstOfMechanicMinShare", 0.2)))
     write_doc(args.doc, os.path.relpath(args.chart, os.path.dirname(args.doc)), rows, rules,
               "python3 scripts/level_report.py")
     print("wrote %s, %s and %s/report.json" % (os.path.relpath(args.doc, ROOT), os.path.relpath(args.chart, ROOT),

@@ -59,6 +59,7 @@ void BallController::OnDestroy() {
 
 void BallController::Update() {
     if (_isLaunched) {
+        TrackRest();
         if (static_cast<float>(Time::GameTime()) > _launchTime + kRefreshDelay && _refreshButton &&
             !_refreshButton->ActiveSelf() && _isPlayingLevel)
             _refreshButton->SetActive(true);
@@ -95,6 +96,16 @@ void BallController::Launch(const glm::vec3& target) {
     if (_launchAudio) _launchAudio->Play();
     _isLaunched = true;
     _launchTime = static_cast<float>(Time::GameTime());
+    _restingSince = -1.0f;
+}
+
+void BallController::TrackRest() {
+    const float now = static_cast<float>(Time::GameTime());
+    // Its centre's speed alone: a ball rolling on at a centimetre a second spins just
+    // above the rest speed for half a minute, and to the player it lies still.
+    const glm::vec3 v = _body ? _body->Velocity() : glm::vec3(0.0f);
+    if (glm::dot(v, v) > kRestSpeedSquared) _restingSince = -1.0f;
+    else if (_restingSince < 0.0f) _restingSince = now;
 }
 
 void BallController::OnContactBegin(const Contact& contact) {
@@ -110,6 +121,7 @@ void BallController::OnContactBegin(const Contact& contact) {
 
 void BallController::ResetBall() {
     _isLaunched = false;
+    _restingSince = -1.0f;
     if (_cam) GetTransform().SetParent(&_cam->GetTransform(), true);
     Rigidbody* body = _body.Get();
     body->SetUseGravity(false);
@@ -131,6 +143,9 @@ bool BallController::IsResolved(const FallLine& consideredFallenTransform) {
                                                          : HasFallen(consideredFallenTransform);
     const float now = static_cast<float>(Time::GameTime());
     if (valid && _isLaunched && now - _launchTime >= kSettleTime) return true;
+    // A ball that came to rest on the arrangement is done as well: the level is then
+    // decided by its objects instead of waiting for a fall that never comes.
+    if (_isLaunched && _restingSince >= 0.0f && now - _restingSince >= kRestTime) return true;
     const glm::vec3 p = GetTransform().Position();
     return glm::dot(p, p) >= kFarDistanceSquared;
 }
@@ -148,5 +163,6 @@ void BallController::VisitFields(FieldVisitor& v) {
 void BallController::DumpState(nlohmann::json& out) const {
     out["isLaunched"] = _isLaunched;
     out["launchTime"] = _launchTime;
+    out["restingSince"] = _restingSince;
     out["isPlayingLevel"] = _isPlayingLevel;
 }

@@ -24,7 +24,9 @@ public:
 
     // Back on the camera at its resting offset, kinematic, ready for a launch.
     void ResetBall();
-    // Resolved 1 s after a launch once fallen, or whenever 30 units or more from the origin.
+    // Resolved 1 s after a launch once fallen, once it has lain still for kRestTime after a
+    // launch (so a ball left on the arrangement lets the level be decided), or whenever
+    // 30 units or more from the origin.
     bool IsResolved(const FallLine& consideredFallenTransform) override;
     // The level ended (won, lost or reloaded): the attempt is no longer played.
     void OnLevelEnd(bool win);
@@ -44,9 +46,12 @@ public:
     static constexpr float kMissDistance = 999.0f;    // target along a ray that hits nothing
     static constexpr float kSettleTime = 1.0f;        // a fallen ball counts after this long
     static constexpr float kFarDistanceSquared = 900.0f;  // 30 units from the origin
+    static constexpr float kRestTime = 0.5f;          // still this long after a launch: resolved
 
 private:
     void Launch(const glm::vec3& target);
+    // Notes since when the launched ball has lain still (-1 while it moves).
+    void TrackRest();
 
     platform::Ref<platform::Camera> _cam;
     platform::Ref<platform::AudioSource> _launchAudio;
@@ -57,6 +62,7 @@ private:
     float _startClickTime = 0.0f;  // shown in the editor, read by nothing
     bool _isLaunched = false;
     float _launchTime = 0.0f;
+    float _restingSince = -1.0f;
     bool _isPlayingLevel = false;
     bool _subscribed = false;
     bool _warnedNoCamera = false;

@@ -4,6 +4,7 @@
 #include "game/level_objects/entity.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/scene/field_visitor.h"
 
 void LevelRoot::Start() {
     std::vector<platform::Ref<Entity>> entities;
@@ -14,4 +15,9 @@ void LevelRoot::Start() {
         return;
     }
     LevelController::Instance->_levelEntities = std::move(entities);
+}
+
+void LevelRoot::VisitFields(platform::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v("teaches", teaches);
 }

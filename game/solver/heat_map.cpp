@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/solver/heat_map_legend.h"
+
 using platform::PixelImage;
 
 namespace {
@@ -10,9 +12,6 @@ struct Rgba {
     float r, g, b, a;
 };
 
-constexpr Rgba kWin{0.15f, 0.85f, 0.3f, 0.55f};
-constexpr Rgba kLose{0.9f, 0.2f, 0.2f, 0.35f};
-constexpr Rgba kMiss{0.45f, 0.5f, 0.6f, 0.15f};
 constexpr Rgba kLine{0.0f, 0.0f, 0.0f, 0.35f};
 
 void Blend(PixelImage& img, int x, int y, Rgba c) {
@@ -37,7 +36,10 @@ PixelImage Blank(int w, int h, uint8_t grey) {
     return img;
 }
 
-Rgba ColourOf(TapOutcome o) { return o == TapOutcome::Win ? kWin : o == TapOutcome::Lose ? kLose : kMiss; }
+Rgba ColourOf(TapOutcome o) {
+    const LegendColour c = OutcomeColour(o);
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -52,6 +54,7 @@ PixelImage HeatMap(const PixelImage& frame, int width, int height, const LevelRe
         Fill(img, x0, y0, x1, y0 + 1, kLine);
         Fill(img, x0, y0, x0 + 1, y1, kLine);
     }
+    DrawLegend(img, r);
     return img;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of a solve: a level's frame under a translucent grid of its win,
-// lose and miss cells, and one page with every level side by side.
+// lose, miss and undecided cells with a legend of what the wins set off, and
+// one page with every level side by side.
 #include <vector>
 
 #include "game/solver/solve_report.h"

@@ -11,13 +11,22 @@
 #include "game/ball/ball_controller.h"
 #include "game/camera/camera_controller.h"
 #include "game/level_flow/level_controller.h"
+#include "game/level_flow/level_root.h"
+#include "game/level_objects/bomb_entity.h"
+#include "game/level_objects/destroy_on_ball_hit_entity.h"
 #include "game/level_objects/entity.h"
+#include "game/level_objects/vortex_entity.h"
 #include "platform/app/frame.h"
+#include "platform/core/event_stream.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/services/device.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services_system.h"
@@ -30,13 +39,26 @@ namespace {
 constexpr int kCheckEveryFrames = 6;      // the level controller's cadence
 constexpr double kMaxSetupSeconds = 20.0; // for the level to appear
 constexpr float kMovedDistance = 0.01f;   // a level object farther than this from its place has moved
+constexpr float kBackDepth = 0.9f;        // a piece this far behind the front-most one stands at the back
+
+// The screen shapes a level must fit, as the game fits its camera to them.
+struct ScreenShape {
+    const char* name;
+    int width, height;
+    const char* safeArea;
+};
+constexpr ScreenShape kScreens[] = {{"9:16", 1080, 1920, "none"},
+                                    {"9:19.5 notch", 1080, 2340, "notch"},
+                                    {"3:4", 1536, 2048, "none"},
+                                    {"16:9", 1920, 1080, "none"}};
 
 // Sits on the ball: notes whether it met a level object during the attempt.
 class BallProbe : public Component {
 public:
     std::set<const GameObject*> levelObjects;
-    bool touched = false;
+    bool touched = false, hit = false;
     void OnContactBegin(const Contact& c) override {
+        hit = true;
         if (levelObjects.count(c.otherObject)) touched = true;
         else if (c.otherBody && levelObjects.count(&c.otherBody->GetGameObject())) touched = true;
     }
@@ -69,11 +91,25 @@ double FastestMotion(const std::vector<Ref<Entity>>& entities, std::string* name
 
 }  // namespace
 
+const std::vector<std::string>& Mechanics() {
+    static const std::vector<std::string> names{"bomb", "glass", "vortex", "back"};
+    return names;
+}
+
+bool SetOff(const AttemptResult& r, const std::string& mechanic) {
+    if (mechanic == "bomb") return r.explosions > 0;
+    if (mechanic == "glass") return r.shattered > 0;
+    if (mechanic == "vortex") return r.vortexTransfers > 0;
+    if (mechanic == "back") return r.backReached > 0;
+    return false;
+}
+
 const char* OutcomeName(TapOutcome outcome) {
     switch (outcome) {
         case TapOutcome::Win: return "win";
         case TapOutcome::Lose: return "lose";
         case TapOutcome::Miss: return "miss";
+        case TapOutcome::Undecided: return "undecided";
     }
     return "miss";
 }
@@ -90,6 +126,7 @@ struct LevelAttempts::Capture {
     std::vector<Placed> objects;
     std::vector<Ref<Entity>> entities;
     std::vector<glm::vec3> places;
+    std::vector<bool> atBack;  // per entity: a movable piece at the back of the arrangement
     Time::State clock;
     std::shared_ptr<const PhysicsWorld::Snapshot> physics;
     BallProbe* probe = nullptr;
@@ -196,12 +233,72 @@ bool LevelAttempts::Setup(const std::string& levelFile, double tapTime, double d
         cap.objects.push_back({go, go->ActiveSelf(), t.LocalPosition(), t.LocalScale(), t.LocalRotation()});
     }
     for (const Ref<Entity>& e : cap.entities) cap.places.push_back(e ? e->GetTransform().Position() : glm::vec3(0));
+    // The camera looks along +z: the back is the far side of the movable pieces.
+    float front = 1e9f;
+    auto movable = [](const Ref<Entity>& e) { return e && e->Body() && !e->Body()->IsKinematic(); };
+    for (size_t i = 0; i < cap.entities.size(); ++i)
+        if (movable(cap.entities[i])) front = std::min(front, cap.places[i].z);
+    for (size_t i = 0; i < cap.entities.size(); ++i)
+        cap.atBack.push_back(movable(cap.entities[i]) && cap.places[i].z >= front + kBackDepth);
+    for (const Ref<Entity>& e : cap.entities)
+        if (e && (e->GetGameObject().GetComponent<BombEntity>() || e->GetGameObject().GetComponent<VortexEntity>() ||
+                  e->GetGameObject().GetComponent<DestroyOnBallHitEntity>()))
+            _info.hasMechanicPieces = true;
+    for (GameObject* go : scene->RootObjects())
+        if (const LevelRoot* root = go->GetComponent<LevelRoot>()) _info.teaches = root->teaches;
     cap.probe = BallController::Instance->GetGameObject().AddComponent<BallProbe>();
     for (const Ref<Entity>& e : cap.entities)
         if (e) cap.probe->levelObjects.insert(&e->GetGameObject());
     cap.clock = Time::Capture();
     cap.physics = PhysicsSystem::TakeSnapshot();
+    // The effects the level objects show are how an attempt tells what it set off.
+    EventStream::SetCapture(true);
     return true;
+}
+
+std::vector<OffView> LevelAttempts::CheckView() {
+    std::vector<OffView> off;
+    const int oldW = Device::ScreenWidth(), oldH = Device::ScreenHeight();
+    for (const ScreenShape& shape : kScreens) {
+        Device::SetScreenSize(shape.width, shape.height);
+        Device::SetSafeAreaOverride(shape.safeArea);
+        // The layout and the camera fit (the banner's room) follow the screen in their updates.
+        RunFrame(_capture->dt);
+        RunFrame(_capture->dt);
+        const Camera* camera = Camera::Main();
+        if (!camera) break;
+        const ScreenInsets in = Device::SafeAreaInsets();
+        const glm::vec2 lo(float(in.left) / shape.width, float(in.bottom) / shape.height);
+        const glm::vec2 hi(1.0f - float(in.right) / shape.width, 1.0f - float(in.top) / shape.height);
+        for (const Ref<Entity>& e : _capture->entities) {
+            if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
+            double worst = 0;
+            for (const MeshRenderer* renderer : e->GetGameObject().GetComponentsInChildren<MeshRenderer>(false)) {
+                if (!renderer->GetMesh()) continue;
+                const Bounds b =
+                    renderer->GetMesh()->LocalBounds().Transformed(renderer->GetTransform().LocalToWorldMatrix());
+                for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
+                                       (k & 4) ? b.max.z : b.min.z);
+                const glm::vec3 p = camera->WorldToScreenPoint(corner);
+                const glm::vec2 f(p.x / shape.width, p.y / shape.height);
+                worst = std::max({worst, double(lo.x - f.x), double(f.x - hi.x), double(lo.y - f.y), double(f.y - hi.y),
+                                  p.z <= 0 ? 1.0 : 0.0});
+                }
+            }
+            if (worst > 0) off.push_back({shape.name, e->GetGameObject().Name(), worst});
+        }
+    }
+    Device::SetScreenSize(oldW, oldH);
+    Device::SetSafeAreaOverride("none");
+    return off;
+}
+
+int LevelAttempts::CountEffects(const char* effect) const {
+    int n = 0;
+    for (const nlohmann::json& e : EventStream::Captured())
+        if (e.value("kind", "") == "effect" && e.value("effect", "") == effect) ++n;
+    return n;
 }
 
 LevelAttempts::Decision LevelAttempts::Evaluate() const {
@@ -242,6 +339,8 @@ void LevelAttempts::Restore() {
     }
     Time::Restore(cap.clock);
     cap.probe->touched = false;
+    cap.probe->hit = false;
+    EventStream::ClearCaptured();
 }
 
 AttemptResult LevelAttempts::Run(glm::vec2 tap) {
@@ -262,13 +361,23 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     }
     _simulated += result.seconds;
     result.touched = cap.probe->touched;
-    for (size_t i = 0; i < cap.entities.size() && !result.moved; ++i) {
+    result.hit = cap.probe->hit || cap.probe->touched;
+    for (size_t i = 0; i < cap.entities.size(); ++i) {
         const Entity* e = cap.entities[i].GetOrNull();
         if (!e) continue;
-        result.moved = !e->GetGameObject().ActiveInHierarchy() ||
-                       glm::length(e->GetTransform().Position() - cap.places[i]) > kMovedDistance;
+        const bool moved = !e->GetGameObject().ActiveInHierarchy() ||
+                           glm::length(e->GetTransform().Position() - cap.places[i]) > kMovedDistance;
+        result.moved = result.moved || moved;
+        if (moved && cap.atBack[i]) ++result.backReached;
     }
-    if (decision.decided && decision.win) result.outcome = TapOutcome::Win;
+    result.explosions = CountEffects("explosion");
+    result.shattered = CountEffects("shatter");
+    result.vortexTransfers = CountEffects("vortex");
+    // A tap that launched nothing (it met the interface) leaves the level waiting for the
+    // next tap, which is not a level that never ends.
+    if (!decision.decided && BallController::Instance->IsLaunched()) result.outcome = TapOutcome::Undecided;
+    else if (!decision.decided) result.outcome = TapOutcome::Miss;
+    else if (decision.win) result.outcome = TapOutcome::Win;
     else result.outcome = result.moved || result.touched ? TapOutcome::Lose : TapOutcome::Miss;
     return result;
 }

@@ -21,14 +21,34 @@ namespace platform {
 class GameObject;
 }
 
-enum class TapOutcome { Win, Lose, Miss };
+// Undecided: the level-end rule gave no verdict within kMaxAttemptSeconds of the tap.
+enum class TapOutcome { Win, Lose, Miss, Undecided };
 const char* OutcomeName(TapOutcome outcome);
 
 struct AttemptResult {
     TapOutcome outcome = TapOutcome::Miss;
     bool touched = false;      // the ball met a level object
+    bool hit = false;          // the ball met anything (a level object, a stand, a wall)
     bool moved = false;        // a level object moved or went away
     double seconds = 0;        // simulated from the restore to the decision
+    // What the tap set off (see Mechanics()).
+    int explosions = 0;        // bombs that went off
+    int shattered = 0;         // glass pieces broken
+    int vortexTransfers = 0;   // objects a vortex handed to its partner
+    int backReached = 0;       // pieces at the back of the arrangement that moved
+};
+
+// The mechanics a level may teach ("teaches" on its LevelRoot), each set off
+// by a tap when its count in AttemptResult is above zero.
+const std::vector<std::string>& Mechanics();
+// Whether `result` set off `mechanic` (one of Mechanics()).
+bool SetOff(const AttemptResult& result, const std::string& mechanic);
+
+// A level object that the view does not hold whole on one screen shape.
+struct OffView {
+    std::string screen;        // "9:16", "9:19.5 notch", ...
+    std::string object;
+    double outside = 0;        // largest overshoot of its bounds, in fractions of the view
 };
 
 // What set-up saw before the tap.
@@ -42,6 +62,8 @@ struct LevelSetup {
     bool atRest = false;       // every level object at rest when captured
     bool wonBeforeTap = false;
     bool lostBeforeTap = false;
+    std::vector<std::string> teaches;  // the LevelRoot's "teaches"
+    bool hasMechanicPieces = false;    // a bomb, a glass piece or a vortex among the level objects
 };
 
 class LevelAttempts {
@@ -54,9 +76,12 @@ public:
     const LevelSetup& Info() const { return _info; }
     // One attempt: the tap at screen fractions (0, 0) bottom-left.
     AttemptResult Run(glm::vec2 tap);
+    // Every level object's bounds against the game's own view on each screen
+    // shape (run before any attempt: it changes the screen and runs frames).
+    std::vector<OffView> CheckView();
     // Simulated seconds over all attempts so far.
     double SimulatedSeconds() const { return _simulated; }
-    // Limit of one attempt after the tap, in seconds; a level still undecided then is lost.
+    // Limit of one attempt after the tap, in seconds; a level still undecided then is reported so.
     static constexpr double kMaxAttemptSeconds = 30.0;
     static constexpr double kRestSpeed = 0.05;  // the level objects' "at rest" speed
 
@@ -67,6 +92,7 @@ private:
     };
     Decision Evaluate() const;
     void Restore();
+    int CountEffects(const char* effect) const;
 
     std::unique_ptr<Capture> _capture;
     LevelSetup _info;

@@ -73,17 +73,31 @@ int RunSolve(const AppOptions& o) {
         return 1;
     }
 
+    req.frameShifts = rules->frameShifts;
+    req.checkView = rules->checkView;
     std::vector<LevelReport> reports;
     const SolveTotals totals = SolveLevels(req, reports);
+    std::vector<int> indices;
+    for (const LevelReport& r : reports) indices.push_back(LevelIndexOf(r.file));
+    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports);
 
     nlohmann::json levels = nlohmann::json::array();
     std::vector<platform::PixelImage> maps;
     std::vector<bool> keeps;
     int status = 0;
-    for (const LevelReport& r : reports) {
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelReport& r = reports[i];
         nlohmann::json j = ReportJson(r);
-        const std::vector<std::string> broken = BrokenRules(*rules, r, LevelIndexOf(r.file));
+        std::vector<std::string> broken = BrokenRules(*rules, r, indices[i]);
+        broken.insert(broken.end(), across[i].begin(), across[i].end());
+        nlohmann::json exempt = nlohmann::json::array();
+        std::erase_if(broken, [&](const std::string& b) {
+            if (!Exemption(*rules, r.file, b)) return false;
+            exempt.push_back(b);
+            return true;
+        });
         j["brokenRules"] = broken;
+        j["exemptRules"] = exempt;
         levels.push_back(std::move(j));
         keeps.push_back(broken.empty());
         if (!r.error.empty()) status = 1;
@@ -103,9 +117,9 @@ int RunSolve(const AppOptions& o) {
     const double perSecond = totals.wallSeconds > 0 ? totals.attempts / totals.wallSeconds : 0;
     const double realTimes = totals.wallSeconds > 0 ? totals.simulatedSeconds / totals.wallSeconds : 0;
     nlohmann::json report = {{"about", "Taps are screen fractions with (0, 0) bottom-left, as --input takes them; "
-                                       "tapTime is seconds after the level appears; a result is win, lose, or miss "
-                                       "(the level lost with nothing of it moved or touched); 'later' is the same tap "
-                                       "made at later.tapTime."},
+                                       "tapTime is seconds after the level appears; a result is win, lose, miss "
+                                       "(the level lost with nothing of it moved or touched) or undecided (no verdict "
+                                       "30 s after the tap); 'later' is the same tap made at later.tapTime."},
                              {"grid", {req.columns, req.rows}},
                              {"tapTime", req.tapTime},
                              {"laterTapTime", req.tapTime + req.laterDelta},
@@ -145,25 +159,42 @@ int RunVerify(const AppOptions& o) {
     // The stillness rule needs the whole quiet time before the tap.
     if (o.tapTime < 0) req.tapTime = std::max(rules->tapTime, rules->stillSeconds);
     req.laterDelta = 0;
+    req.frameShifts = rules->frameShifts;
+    req.checkView = rules->checkView;
     if (req.files.empty()) {
         const auto& build = platform::SceneManager::BuildList();
         for (size_t i = kFirstLevelBuildIndex; i < build.size(); ++i) req.files.push_back(build[i]);
     }
     std::vector<LevelReport> reports;
     const SolveTotals totals = SolveLevels(req, reports);
-    int failed = 0;
-    for (const LevelReport& r : reports) {
-        const std::vector<std::string> broken = BrokenRules(*rules, r, LevelIndexOf(r.file));
-        if (broken.empty()) {
-            std::printf("%s: ok (%s of moving taps win, %zu winning regions)\n", r.file.c_str(),
-                        Percent(r.movingWinShare).c_str(), r.regions.size());
-            continue;
+    std::vector<int> indices;
+    for (const LevelReport& r : reports) indices.push_back(LevelIndexOf(r.file));
+    const std::vector<std::vector<std::string>> across = BrokenAcrossLevels(*rules, reports);
+    int failed = 0, exempted = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelReport& r = reports[i];
+        std::vector<std::string> broken = BrokenRules(*rules, r, indices[i]);
+        broken.insert(broken.end(), across[i].begin(), across[i].end());
+        bool fails = false;
+        for (const std::string& rule : broken) {
+            // A listed exemption is said out loud every time, so it is not forgotten.
+            if (const std::string* why = Exemption(*rules, r.file, rule)) {
+                std::printf("%s: EXEMPT %s (%s)\n", r.file.c_str(), rule.c_str(), why->c_str());
+                ++exempted;
+                continue;
+            }
+            std::printf("%s: FAILS %s\n", r.file.c_str(), rule.c_str());
+            fails = true;
         }
-        ++failed;
-        for (const std::string& rule : broken) std::printf("%s: FAILS %s\n", r.file.c_str(), rule.c_str());
+        failed += fails;
+        if (!fails)
+            std::printf("%s: ok (%s of moving taps win, %s of hitting taps, %d of %d wins use what it teaches)\n",
+                        r.file.c_str(), Percent(r.movingWinShare).c_str(), Percent(r.hitWinShare).c_str(),
+                        r.winsUsingTaught, r.wins);
     }
     std::printf("%lld attempts in %.1f s\n", totals.attempts, totals.wallSeconds);
-    std::printf("verify: %zu passed, %d failed\n", reports.size() - static_cast<size_t>(failed), failed);
+    std::printf("verify: %zu passed, %d failed, %d rules exempted\n", reports.size() - static_cast<size_t>(failed),
+                failed, exempted);
     return failed ? 1 : 0;
 }
 

@@ -50,16 +50,34 @@ double Round(double v, double unit) { return std::round(v / unit) * unit; }
 }  // namespace
 
 void Summarise(LevelReport& r) {
-    r.wins = r.movingTaps = r.movingWins = r.touchlessWins = 0;
-    int laterTried = 0, laterSame = 0, winsLater = 0;
+    r.wins = r.movingTaps = r.movingWins = r.touchlessWins = r.undecided = r.hitTaps = 0;
+    int hitWins = 0;
+    int laterTried = 0, laterSame = 0, winsLater = 0, shiftSame = 0, shiftTried = 0;
+    r.winsSettingOff.assign(Mechanics().size(), 0);
+    r.winsUsingTaught = 0;
     for (const TapRecord& t : r.taps) {
         const bool win = t.result.outcome == TapOutcome::Win;
         r.wins += win;
+        r.undecided += t.result.outcome == TapOutcome::Undecided;
+        if (t.result.hit || t.result.touched || t.result.moved) ++r.hitTaps, hitWins += win;
         if (t.result.moved) {
             ++r.movingTaps;
             r.movingWins += win;
         }
         if (win && !t.result.touched) ++r.touchlessWins;
+        if (win) {
+            bool taught = false;
+            for (size_t m = 0; m < Mechanics().size(); ++m) {
+                const bool on = SetOff(t.result, Mechanics()[m]);
+                r.winsSettingOff[m] += on;
+                taught = taught || (on && std::count(r.setup.teaches.begin(), r.setup.teaches.end(), Mechanics()[m]));
+            }
+            r.winsUsingTaught += taught;
+        }
+        if (!t.shifted.empty()) {
+            ++shiftTried;
+            shiftSame += std::all_of(t.shifted.begin(), t.shifted.end(), [&](TapOutcome o) { return o == t.result.outcome; });
+        }
         if (t.later) {
             ++laterTried;
             laterSame += *t.later == t.result.outcome;
@@ -69,8 +87,10 @@ void Summarise(LevelReport& r) {
     const double n = std::max<size_t>(1, r.taps.size());
     r.winShare = r.wins / n;
     r.movingWinShare = r.movingTaps ? double(r.movingWins) / r.movingTaps : 0;
+    r.hitWinShare = r.hitTaps ? double(hitWins) / r.hitTaps : 0;
     r.regions = WinningRegions(r);
     r.laterSame = laterTried ? double(laterSame) / laterTried : 1;
+    r.frameAgreement = shiftTried ? double(shiftSame) / shiftTried : 1;
     r.winsHoldLater = r.wins && laterTried ? double(winsLater) / r.wins : 1;
     // Bits of aim: how many halvings of the taps that reach the arrangement it
     // takes to find a winning one, plus what timing takes away from it.
@@ -98,8 +118,25 @@ nlohmann::json ReportJson(const LevelReport& r) {
     j["winShare"] = Round(r.winShare, 1e-4);
     j["movingTaps"] = r.movingTaps;
     j["movingWinShare"] = Round(r.movingWinShare, 1e-4);
+    j["hitTaps"] = r.hitTaps;
+    j["hitWinShare"] = Round(r.hitWinShare, 1e-4);
     j["winningRegions"] = {{"count", r.regions.size()}, {"cells", r.regions}};
     j["touchlessWins"] = r.touchlessWins;
+    j["undecided"] = r.undecided;
+    if (!r.frameShifts.empty())
+        j["frameShifts"] = {{"frames", r.frameShifts}, {"agreeShare", Round(r.frameAgreement, 1e-4)}};
+    j["teaches"] = r.setup.teaches;
+    json setOff = json::object();
+    for (size_t m = 0; m < Mechanics().size() && m < r.winsSettingOff.size(); ++m)
+        setOff[Mechanics()[m]] = r.winsSettingOff[m];
+    j["winsSettingOff"] = std::move(setOff);
+    j["winsUsingTaught"] = r.winsUsingTaught;
+    if (r.offView) {
+        json off = json::array();
+        for (const OffView& v : *r.offView)
+            off.push_back({{"screen", v.screen}, {"object", v.object}, {"outside", Round(v.outside, 1e-4)}});
+        j["offView"] = std::move(off);
+    }
     j["later"] = {{"tapTime", r.laterTapTime},
                   {"sameResultShare", Round(r.laterSame, 1e-4)},
                   {"winsHoldShare", Round(r.winsHoldLater, 1e-4)},
@@ -120,6 +157,17 @@ nlohmann::json ReportJson(const LevelReport& r) {
                   {"tapTime", r.tapTime},
                   {"touched", t.result.touched}};
         if (t.later) e["later"] = OutcomeName(*t.later);
+        json off = json::object();
+        if (t.result.explosions) off["explosions"] = t.result.explosions;
+        if (t.result.shattered) off["shattered"] = t.result.shattered;
+        if (t.result.vortexTransfers) off["vortexTransfers"] = t.result.vortexTransfers;
+        if (t.result.backReached) off["backReached"] = t.result.backReached;
+        if (!off.empty()) e["setOff"] = std::move(off);
+        if (!t.shifted.empty()) {
+            json shifted = json::array();
+            for (TapOutcome o : t.shifted) shifted.push_back(OutcomeName(o));
+            e["shifted"] = std::move(shifted);
+        }
         taps.push_back(std::move(e));
     }
     j["tapsTried"] = std::move(taps);

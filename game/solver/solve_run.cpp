@@ -25,12 +25,13 @@ using platform::PixelImage;
 
 namespace {
 
-enum class Variant { Taps, Later, Picture };
+enum class Variant { Taps, Later, Shift, View, Picture };
 
 struct WorkItem {
     size_t level = 0;
     Variant variant = Variant::Taps;
     size_t begin = 0, end = 0;
+    size_t shift = 0;  // Shift: index into the request's frameShifts
 };
 
 struct Worker {
@@ -100,7 +101,20 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     }
     // Nothing is drawn in the attempts, whatever the back end.
     platform::UiSystem::SetDrawing(platform::UiSystem::Drawing::Never);
-    const double tapTime = item.variant == Variant::Later ? report.laterTapTime : report.tapTime;
+    if (item.variant == Variant::View) {
+        LevelAttempts attempts;
+        std::string error;
+        if (!attempts.Setup(report.file, 0.0, req.dt, error)) {
+            Send(fd, "error " + OneLine(error));
+            _exit(0);
+        }
+        for (const OffView& v : attempts.CheckView())
+            Send(fd, "offview " + std::to_string(v.outside) + " " + v.screen + "|" + OneLine(v.object));
+        Send(fd, "done 0");
+        _exit(0);
+    }
+    double tapTime = item.variant == Variant::Later ? report.laterTapTime : report.tapTime;
+    if (item.variant == Variant::Shift) tapTime += req.frameShifts[item.shift] * req.dt;
     LevelAttempts attempts;
     std::string error;
     if (!attempts.Setup(report.file, tapTime, req.dt, error)) {
@@ -113,11 +127,15 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     head << "setup " << s.appearFrame << " " << s.pressFrame << " " << s.maxSpeed << " " << s.atRest << " "
          << s.wonBeforeTap << " " << s.lostBeforeTap << " " << s.settledAfter << " " << s.lastToSettle;
     Send(fd, head.str());
+    std::string teaches = std::string("teaches ") + (s.hasMechanicPieces ? "1" : "0");
+    for (const std::string& t : s.teaches) teaches += " " + OneLine(t);
+    Send(fd, teaches);
     for (size_t i = item.begin; i < item.end; ++i) {
         const AttemptResult r = attempts.Run(report.taps[i].tap);
         std::ostringstream line;
         line << "tap " << i << " " << static_cast<int>(r.outcome) << " " << r.touched << " " << r.moved << " "
-             << r.seconds;
+             << r.seconds << " " << r.explosions << " " << r.shattered << " " << r.vortexTransfers << " "
+             << r.backReached << " " << r.hit;
         Send(fd, line.str());
     }
     Send(fd, "done " + std::to_string(attempts.SimulatedSeconds()));
@@ -174,22 +192,30 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
         r.tapTime = req.tapTime;
         r.laterTapTime = req.tapTime + req.laterDelta;
         r.taps = GridTaps(req.columns, req.rows);
+        r.frameShifts = req.frameShifts;
+        for (TapRecord& t : r.taps) t.shifted.assign(req.frameShifts.size(), TapOutcome::Miss);
+        if (req.checkView) r.offView.emplace();
         reports.push_back(std::move(r));
         pending.push_back(0);
         // Workers take whole levels while there are levels enough for all of
         // them (each slice pays for setting its level up); spare workers split levels.
         const size_t n = reports.back().taps.size();
-        const size_t variants = req.laterDelta > 0 ? 2 : 1;
+        const size_t variants = (req.laterDelta > 0 ? 2 : 1) + req.frameShifts.size();
         const size_t items = std::max<size_t>(1, req.files.size() * variants);
         const size_t wanted = (static_cast<size_t>(req.jobs) + items - 1) / items;
         const size_t slices = std::max<size_t>(1, std::min<size_t>(wanted, n / 16 + 1));
-        for (Variant v : {Variant::Taps, Variant::Later}) {
-            if (v == Variant::Later && req.laterDelta <= 0) continue;
+        std::vector<std::pair<Variant, size_t>> runs{{Variant::Taps, 0}};
+        if (req.laterDelta > 0) runs.push_back({Variant::Later, 0});
+        for (size_t k = 0; k < req.frameShifts.size(); ++k) runs.push_back({Variant::Shift, k});
+        for (auto [v, shift] : runs)
             for (size_t s = 0; s < slices; ++s) {
-                queue.push_back({l, v, n * s / slices, n * (s + 1) / slices});
+                queue.push_back({l, v, n * s / slices, n * (s + 1) / slices, shift});
                 ++pending[l];
                 totalAttempts += static_cast<long long>(n * (s + 1) / slices - n * s / slices);
             }
+        if (req.checkView) {
+            queue.push_back({l, Variant::View, 0, 0, 0});
+            ++pending[l];
         }
     }
     std::fflush(stdout);
@@ -218,10 +244,12 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
             size_t i;
             int outcome;
             AttemptResult res;
-            in >> i >> outcome >> res.touched >> res.moved >> res.seconds;
+            in >> i >> outcome >> res.touched >> res.moved >> res.seconds >> res.explosions >> res.shattered >>
+                res.vortexTransfers >> res.backReached >> res.hit;
             res.outcome = static_cast<TapOutcome>(outcome);
             if (i >= r.taps.size()) return;
             if (w.item.variant == Variant::Later) r.taps[i].later = res.outcome;
+            else if (w.item.variant == Variant::Shift) r.taps[i].shifted[w.item.shift] = res.outcome;
             else r.taps[i].result = res;
             ++totals.attempts;
             totals.simulatedSeconds += res.seconds;
@@ -229,7 +257,22 @@ SolveTotals SolveLevels(const SolveRequest& req, std::vector<LevelReport>& repor
             LevelSetup s;
             in >> s.appearFrame >> s.pressFrame >> s.maxSpeed >> s.atRest >> s.wonBeforeTap >> s.lostBeforeTap >> s.settledAfter;
             std::getline(in >> std::ws, s.lastToSettle);
-            (w.item.variant == Variant::Later ? r.laterSetup : r.setup) = s;
+            if (w.item.variant == Variant::Taps) r.setup = s;
+            else if (w.item.variant == Variant::Later) r.laterSetup = s;
+        } else if (kind == "teaches") {
+            if (w.item.variant != Variant::Taps) return;
+            r.setup.teaches.clear();
+            in >> r.setup.hasMechanicPieces;
+            for (std::string t; in >> t;) r.setup.teaches.push_back(t);
+        } else if (kind == "offview") {
+            OffView v;
+            std::string rest;
+            in >> v.outside;
+            std::getline(in >> std::ws, rest);
+            const size_t bar = rest.find('|');
+            v.screen = rest.substr(0, bar);
+            v.object = bar == std::string::npos ? "" : rest.substr(bar + 1);
+            if (r.offView) r.offView->push_back(v);
         } else if (kind == "error") {
             std::string message;
             std::getline(in, message);

@@ -13,6 +13,8 @@ struct SolveRequest {
     int columns = 25, rows = 40;
     double tapTime = 3.0;
     double laterDelta = 1.3;      // the second try of every tap, this much later; 0: none
+    std::vector<int> frameShifts; // every tap tried again this many frames after tapTime
+    bool checkView = false;       // every level object within the view on each screen shape
     int jobs = 1;
     double dt = 1.0 / 60.0;
     int width = 540, height = 960;

@@ -261,7 +261,14 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* object) {
             // A pair's manifolds are between the two objects: nothing to wake on a still one.
             if (static_cast<const btCollisionObject*>(other->m_clientObject)->isStaticOrKinematicObject()) continue;
             const btBroadphasePair* pair = pairCache->findPair(proxy, other);
-            if (!pair || !pair->m_algorithm) continue;
+            if (!pair) continue;
+            if (!pair->m_algorithm) {
+                // Both sides have slept since the world was rebuilt, so no contact was ever
+                // computed between them: the boxes overlap, so wake it to be safe.
+                auto* body = static_cast<btCollisionObject*>(other->m_clientObject);
+                if (body->getActivationState() == ISLAND_SLEEPING) body->activate(true);
+                continue;
+            }
             manifolds.resize(0);
             pair->m_algorithm->getAllContactManifolds(manifolds);
             for (int i = 0; i < manifolds.size(); ++i) wake(manifolds[i]);

@@ -104,12 +104,14 @@ void PhysicsWorld::Impl::ApplyMotion(BodyRecord& b) {
         rb->setMassProps(0.0f, btVector3(0, 0, 0));
         flags = (flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
         rb->setCollisionFlags(flags);
-        if (rb->getActivationState() != DISABLE_DEACTIVATION) rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         rb->setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
         rb->setMassProps(b.mass, ToBt(b.inertia));
-        if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
     }
+    // A kinematic body sleeps like any other once it stops moving (MoveKinematic wakes it):
+    // an awake one wakes everything that touches it at every step, so what rests on a
+    // still kinematic piece would never settle.
+    if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
     rb->updateInertiaTensor();
     if (b.useGravity && !b.kinematic) {
         rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -372,6 +374,7 @@ void PhysicsWorld::MoveKinematic(BodyId id, const Pose& pose) {
     }
     // Bullet derives the kinematic velocity from the last step's transform to this one.
     b->rb->setWorldTransform(w.BodyToBullet(*b, Normalised(pose)));
+    b->rb->activate(true);
     if (w.InWorld(b->rb.get())) w.world->updateSingleAabb(b->rb.get());
     if (b->hasTriggers) w.PlaceTriggers(*b);
 }

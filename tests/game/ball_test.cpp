@@ -226,6 +226,26 @@ TEST_F(BallTest, ResolvedASecondAfterLaunchOnceFallenOrWhenFarAway) {
     EXPECT_TRUE(ball->IsResolved(line));
 }
 
+// A ball left lying on the arrangement must let the level end: it is resolved
+// once it has lain still for half a second, though it never falls.
+TEST_F(BallTest, ResolvedOnceItHasLainStillForHalfASecondThoughNotFallen) {
+    GameObject* lineObject = GameObject::Create("FallLine");
+    lineObject->GetTransform().SetPosition({0, -100, 0});
+    Ref<Transform> line = &lineObject->GetTransform();
+    TapAll({ScreenOf({0, 0, 9.5f})});
+    Frames(120);  // reaches the wall, drops to the floor
+    EXPECT_FALSE(ball->IsResolved(line)) << "still rolling";
+    ASSERT_LT(BallPosition().y, -2.5f) << "on the floor";
+    // Stopped there, as friction would stop it on a stand (a little spin left is still rest).
+    ball->Body()->SetVelocity(glm::vec3(0.0f));
+    ball->Body()->SetAngularVelocity(glm::vec3(0.0f, 0.0f, 0.1f));
+    RunUntil(Time::GameTime(), 0.4, 1.0 / 60.0);
+    EXPECT_FALSE(ball->IsResolved(line)) << "not before half a second of rest";
+    RunUntil(Time::GameTime(), 0.2, 1.0 / 60.0);
+    EXPECT_TRUE(ball->IsResolved(line));
+    EXPECT_GT(BallPosition().y, -100.0f) << "not fallen";
+}
+
 TEST_F(BallTest, BothFallFlagsClearedStillGiveAnAnswer) {
     std::string text = kBallScene;
     text.replace(text.find("\"_throwForce\""), 0, "\"_mustFall\": false, ");

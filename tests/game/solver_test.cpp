@@ -55,10 +55,24 @@ TEST_F(LevelToolsTest, AnAttemptOfSolveEndsAsPlayEndsForTheSameTapOnEveryLevel) 
 
     for (int level = 0; level < static_cast<int>(report["levels"].size()); ++level) {
         const json& taps = report["levels"][level]["tapsTried"];
-        // One tap of each result the grid gave on this level.
-        std::map<std::string, json> samples;
-        for (const json& t : taps) samples.emplace(t["result"].get<std::string>(), t["tap"]);
-        for (const auto& [result, tap] : samples) {
+        // One tap of each result the grid gave on this level: the one with the most
+        // neighbours of the same result, since at a region's edge a millimetre decides.
+        constexpr int kColumns = 4, kRows = 6;
+        auto resultAt = [&](int c, int r) {
+            return c < 0 || r < 0 || c >= kColumns || r >= kRows ? std::string() : taps[r * kColumns + c]["result"].get<std::string>();
+        };
+        std::map<std::string, std::pair<int, json>> samples;
+        for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+            const std::string result = taps[i]["result"].get<std::string>();
+            const int c = i % kColumns, r = i / kColumns;
+            int same = 0;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) same += (dc || dr) && resultAt(c + dc, r + dr) == result;
+            auto [it, added] = samples.emplace(result, std::pair{same, taps[i]["tap"]});
+            if (!added && same > it->second.first) it->second = {same, taps[i]["tap"]};
+        }
+        for (const auto& [result, sample] : samples) {
+            const json& tap = sample.second;
             SCOPED_TRACE(report["levels"][level].value("level", "") + " " + result + " " + tap.dump());
             // The tap goes down kTapTime after the level appears, as in the solver.
             const int64_t press = appear + std::llround(kTapTime / kDt);
@@ -94,6 +108,31 @@ TEST_F(LevelToolsTest, VerifyNamesTheLevelAndTheRuleItBreaks) {
     const std::string out = test::GameSession::RunCommand("verify '" + level + "' --grid 3x4", &status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("unwinnable.json: FAILS winnable"), std::string::npos) << out;
+}
+
+TEST_F(LevelToolsTest, VerifyRefusesALevelWhoseWinsSkipWhatItTeachesAndNamesAnUnknownMechanic) {
+    // The orange stands on the stand beside a glass pane: every win knocks it off, none breaks the glass.
+    platform::testing::TempDir dir;
+    const char* level = R"({"objects": [{"id": 1, "name": "Level", "components": [{"type": "LevelRoot", "teaches": TEACHES}], "children": [
+        {"id": 2, "prefab": "assets/prefabs/stand.json", "name": "Stand", "transform": {"position": [0, -0.5, 0], "scale": [1.4, 0.5, 1.4]}},
+        {"id": 3, "prefab": "assets/prefabs/block_fall.json", "name": "Orange", "transform": {"position": [0, 0.5, 0]}},
+        {"id": 4, "prefab": "assets/prefabs/glass.json", "name": "Pane", "transform": {"position": [2.2, 0.5, 0], "scale": [0.3, 1, 1]}}]}]})";
+    struct Case {
+        const char *teaches, *rule;
+    } cases[] = {{R"(["glass"])", "FAILS mechanics that matter: 0 of"},
+                 {R"(["glas"])", "FAILS teaches: 'glas' is not a mechanic"},
+                 {"[]", "FAILS teaches: the level has bombs, glass or vortexes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.teaches);
+        std::string text = level;
+        text.replace(text.find("TEACHES"), 7, c.teaches);
+        const std::string file = dir.Path() + "/teaches.json";
+        std::ofstream(file) << text;
+        int status = -1;
+        const std::string out = test::GameSession::RunCommand("verify '" + file + "' --grid 5x8 --jobs 2", &status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(out.find(c.rule), std::string::npos) << out;
+    }
 }
 
 TEST_F(LevelToolsTest, ARecordedSessionReplaysInANewProcessToTheSameStateHash) {

@@ -83,5 +83,45 @@ TEST_F(PhysicsRest, RemovingTheSupportWakesWhatRestedOnIt) {
     EXPECT_LT(world.BodyPose(box).position.y, 1.0f);
 }
 
+// A still kinematic shelf must not keep what rests on it awake (it jittered
+// on for ever, so a tap one frame later met another arrangement); moving the
+// shelf or taking it away still wakes the box, also after a rebuild of the world.
+TEST_F(PhysicsRest, WhatRestsOnAStillKinematicBodySleepsAndWakesWhenItMovesOrGoes) {
+    for (const char* how : {"moved", "disabled"}) {
+        SCOPED_TRACE(how);
+        world.Clear();
+        Floor();
+        BodyDesc d;
+        d.pose.position = {0, 1, 0};
+        d.kinematic = true;
+        d.useGravity = false;
+        BodyId shelf = world.CreateBody(d);
+        Attach(shelf, ShapeDesc::Box({2, 0.2f, 2}));
+        BodyId box = Box({0, 1.6f, 0});
+        Steps(200);
+        ASSERT_TRUE(world.IsSleeping(box));
+        EXPECT_TRUE(world.IsSleeping(shelf));
+        if (std::string(how) == "moved") {
+            for (int i = 1; i <= 30; ++i) {
+                world.MoveKinematic(shelf, {{0, 1 + 0.01f * i, 0}, glm::quat(1, 0, 0, 0)});
+                world.Step();
+            }
+            EXPECT_FALSE(world.IsSleeping(box));
+            EXPECT_GT(world.BodyPose(box).position.y, 1.75f) << "carried up";
+        } else {
+            // A launch rebuilds the world; the two sleepers then have no contact between them.
+            BodyId far = Box({20, 5, 0});
+            world.SetKinematic(far, true);
+            world.Step();
+            world.SetKinematic(far, false);
+            world.Step();
+            ASSERT_TRUE(world.IsSleeping(box));
+            world.SetBodyEnabled(shelf, false);
+            Steps(30);
+            EXPECT_LT(world.BodyPose(box).position.y, 1.0f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
