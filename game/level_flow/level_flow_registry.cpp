@@ -1,5 +1,6 @@
 #include "game/level_flow/level_flow_registry.h"
 
+#include "game/level_flow/chosen_level.h"
 #include "game/level_flow/level_controller.h"
 #include "game/level_flow/level_goal.h"
 #include "game/level_flow/level_root.h"
@@ -16,4 +17,5 @@ void RegisterLevelFlow() {
     ComponentRegistry::Register<LevelRoot>("LevelRoot");
     ComponentRegistry::Register<LevelGoal>("LevelGoal");
     ComponentRegistry::Register<SaveManager>("SaveManager").Operation("ResetSave", &SaveManager::ResetSave);
+    ChosenLevel::Register();
 }
