@@ -13,6 +13,7 @@ struct Rgba {
 constexpr Rgba kWin{0.15f, 0.85f, 0.3f, 0.55f};
 constexpr Rgba kLose{0.9f, 0.2f, 0.2f, 0.35f};
 constexpr Rgba kMiss{0.45f, 0.5f, 0.6f, 0.15f};
+constexpr Rgba kNoLaunch{0.95f, 0.85f, 0.3f, 0.3f};  // a button took the tap
 constexpr Rgba kLine{0.0f, 0.0f, 0.0f, 0.35f};
 
 void Blend(PixelImage& img, int x, int y, Rgba c) {
@@ -37,7 +38,9 @@ PixelImage Blank(int w, int h, uint8_t grey) {
     return img;
 }
 
-Rgba ColourOf(TapOutcome o) { return o == TapOutcome::Win ? kWin : o == TapOutcome::Lose ? kLose : kMiss; }
+Rgba ColourOf(TapOutcome o) {
+    return o == TapOutcome::Win ? kWin : o == TapOutcome::Lose ? kLose : o == TapOutcome::NoLaunch ? kNoLaunch : kMiss;
+}
 
 }  // namespace
 

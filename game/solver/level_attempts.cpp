@@ -30,6 +30,7 @@ namespace {
 constexpr int kCheckEveryFrames = 6;      // the level controller's cadence
 constexpr double kMaxSetupSeconds = 20.0; // for the level to appear
 constexpr float kMovedDistance = 0.01f;   // a level object farther than this from its place has moved
+constexpr int64_t kLaunchFrames = 4;      // press, release (the launch), and a margin
 
 // Sits on the ball: notes whether it met a level object during the attempt.
 class BallProbe : public Component {
@@ -74,6 +75,7 @@ const char* OutcomeName(TapOutcome outcome) {
         case TapOutcome::Win: return "win";
         case TapOutcome::Lose: return "lose";
         case TapOutcome::Miss: return "miss";
+        case TapOutcome::NoLaunch: return "no launch";
     }
     return "miss";
 }
@@ -255,9 +257,13 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     AttemptResult result;
     const int64_t last = _info.pressFrame + static_cast<int64_t>(kMaxAttemptSeconds / cap.dt);
     Decision decision;
+    bool launched = false;
     while (!decision.decided && Time::FrameCount() < last) {
         RunFrame(cap.dt);
         result.seconds += cap.dt;
+        launched = launched || BallController::Instance->IsLaunched();
+        // The ball leaves on the frame the tap comes up; by now a tap the interface took launched nothing.
+        if (!launched && Time::FrameCount() >= _info.pressFrame + kLaunchFrames) break;
         if ((Time::FrameCount() - _info.appearFrame) % kCheckEveryFrames == 0) decision = Evaluate();
     }
     _simulated += result.seconds;
@@ -268,7 +274,8 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
         result.moved = !e->GetGameObject().ActiveInHierarchy() ||
                        glm::length(e->GetTransform().Position() - cap.places[i]) > kMovedDistance;
     }
-    if (decision.decided && decision.win) result.outcome = TapOutcome::Win;
+    if (!launched) result.outcome = TapOutcome::NoLaunch;
+    else if (decision.decided && decision.win) result.outcome = TapOutcome::Win;
     else result.outcome = result.moved || result.touched ? TapOutcome::Lose : TapOutcome::Miss;
     return result;
 }

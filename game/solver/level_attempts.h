@@ -21,7 +21,8 @@ namespace platform {
 class GameObject;
 }
 
-enum class TapOutcome { Win, Lose, Miss };
+// NoLaunch: the tap met the interface (a button), so no ball flew; never a loss.
+enum class TapOutcome { Win, Lose, Miss, NoLaunch };
 const char* OutcomeName(TapOutcome outcome);
 
 struct AttemptResult {
