@@ -130,6 +130,24 @@ int RunSolve(const AppOptions& o) {
     return status;
 }
 
+bool WriteVerifyReport(const std::string& out, const SolveRequest& req, const std::vector<LevelReport>& reports,
+                       const LevelRules& rules) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelReport& r : reports) {
+        nlohmann::json j = ReportJson(r);
+        j["brokenRules"] = BrokenRules(rules, r, LevelIndexOf(r.file));
+        levels.push_back(std::move(j));
+    }
+    const nlohmann::json report = {{"grid", {req.columns, req.rows}}, {"tapTime", req.tapTime}, {"levels", levels}};
+    std::ofstream file(out + "/report.json");
+    file << report.dump(1) << "\n";
+    if (file) return true;
+    std::fprintf(stderr, "quellix: cannot write %s/report.json\n", out.c_str());
+    return false;
+}
+
 int RunVerify(const AppOptions& o) {
     std::string error;
     const std::optional<LevelRules> rules = LevelRules::Load(LevelRules::kPath, error);
@@ -165,6 +183,8 @@ int RunVerify(const AppOptions& o) {
     }
     std::printf("%lld attempts in %.1f s\n", totals.attempts, totals.wallSeconds);
     std::printf("verify: %zu passed, %d failed\n", reports.size() - static_cast<size_t>(failed), failed);
+    // The same report as solve's, so the levels page can be checked against this run (.ci/run).
+    if (!o.out.empty() && !WriteVerifyReport(o.out, req, reports, *rules)) return 1;
     return failed ? 1 : 0;
 }
 

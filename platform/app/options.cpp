@@ -40,7 +40,7 @@ const char* UsageText() {
            "  --grid COLSxROWS        solve, verify: taps across and up the screen (solve 25x40)\n"
            "  --tap-time S            solve, verify: seconds after the level appears (default 3)\n"
            "  --jobs N                solve, verify: worker processes (default 1)\n"
-           "  --out DIR               solve: where report.json and the pictures go\n"
+           "  --out DIR               solve: where report.json and the pictures go; verify: where report.json goes\n"
            "  --record FILE           play: write the session's inputs and final state hash\n"
            "  --replay FILE           play: play a recorded session back, print the state hash\n"
            "  --skip-start            no start panel: the first tap plays (automated runs)\n"
