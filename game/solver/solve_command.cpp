@@ -6,6 +6,7 @@
 
 #include "game/solver/heat_map.h"
 #include "game/solver/level_rules.h"
+#include "game/solver/solutions_file.h"
 #include "game/solver/solve_run.h"
 #include "platform/app/app.h"
 #include "platform/scene/scene_manager.h"
@@ -72,6 +73,20 @@ int RunSolve(const AppOptions& o) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;
     }
+    // The known taps are cells of the grid verify judges, tapped when it taps.
+    if (!o.solutions.empty()) {
+        if (o.gridColumns > 0 && (o.gridColumns != rules->columns || o.gridRows != rules->rows)) {
+            std::fprintf(stderr, "quellix: --solutions records taps of the %dx%d grid; leave --grid out\n",
+                         rules->columns, rules->rows);
+            return 2;
+        }
+        if (o.tapTime >= 0 && o.tapTime != rules->tapTime) {
+            std::fprintf(stderr, "quellix: --solutions records taps made %g s after the level appears; leave --tap-time out\n",
+                         rules->tapTime);
+            return 2;
+        }
+        req.columns = rules->columns, req.rows = rules->rows, req.tapTime = rules->tapTime;
+    }
 
     std::vector<LevelReport> reports;
     const SolveTotals totals = SolveLevels(req, reports);
@@ -127,6 +142,15 @@ int RunSolve(const AppOptions& o) {
     PrintTable(reports);
     std::printf("%lld attempts in %.1f s: %.0f attempts/s, %.0f simulated seconds per second; wrote %s/report.json\n",
                 totals.attempts, totals.wallSeconds, perSecond, realTimes, out.c_str());
+    if (!o.solutions.empty()) {
+        std::vector<std::string> notes;
+        if (!UpdateSolutions(o.solutions, reports, platform::SceneManager::BuildList(), notes, error)) {
+            std::fprintf(stderr, "quellix: --solutions: %s\n", error.c_str());
+            return 1;
+        }
+        for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+        std::printf("wrote %s\n", o.solutions.c_str());
+    }
     return status;
 }
 
