@@ -15,6 +15,7 @@
 #include "platform/core/event_stream.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "tests/game/game_session.h"
 #include "tests/storage/temp_dir.h"
 
 using namespace platform;
@@ -97,6 +98,23 @@ TEST(LevelFileWatchTest, AnEditedLevelFileReloadsWhilePlayingAndABrokenEditKeeps
         if (e.value("kind", "") == "store_save") EXPECT_FALSE(e["values"].contains("LEVEL")) << e.dump();
     EXPECT_EQ(App::Finish(), 0);
     EventStream::SetCapture(false);
+}
+
+TEST(LevelFileWatchTest, ALevelThatIsNotThereIsACommandLineErrorAndABrokenFileAFailedStart) {
+    if (!test::GameSession::Available()) GTEST_SKIP() << "built without the game program";
+    platform::testing::TempDir dir;
+    const std::string broken = dir.Path() + "/broken.json";
+    std::ofstream(broken) << R"({"objects": [{"id": 1, "name": "Trial", "components": [{"type": "Nope"}]}]})";
+    const std::string notALevel = dir.Path() + "/plain.json";
+    std::ofstream(notALevel) << R"({"objects": [{"id": 1, "name": "Plain"}]})";
+    const std::pair<std::string, int> cases[] = {
+        {"--level 100000", 2}, {"--level-file '" + dir.Path() + "/missing.json'", 2},
+        {"--level-file '" + broken + "'", 1}, {"--level-file '" + notALevel + "'", 1}};
+    for (const auto& [args, expected] : cases) {
+        int status = -1;
+        test::GameSession::RunCommand("play --headless --frames 1 --data-dir '" + dir.Path() + "' " + args, &status);
+        EXPECT_EQ(status, expected) << args;
+    }
 }
 
 }  // namespace
