@@ -21,7 +21,7 @@ namespace platform {
 class GameObject;
 }
 
-// NoLaunch: the tap met the interface (a button), so no ball flew; never a loss.
+// NoLaunch: an interface button (or the ball itself) took the tap, so no ball flew; never a loss.
 enum class TapOutcome { Win, Lose, Miss, NoLaunch };
 const char* OutcomeName(TapOutcome outcome);
 

@@ -119,8 +119,8 @@ int RunSolve(const AppOptions& o) {
     const double realTimes = totals.wallSeconds > 0 ? totals.simulatedSeconds / totals.wallSeconds : 0;
     nlohmann::json report = {{"about", "Taps are screen fractions with (0, 0) bottom-left, as --input takes them; "
                                        "tapTime is seconds after the level appears; a result is win, lose, miss "
-                                       "(the level lost with nothing of it moved or touched) or no launch (the tap met "
-                                       "an interface button); 'moved': a level object moved or went away; 'later' is "
+                                       "(the level lost with nothing of it moved or touched) or no launch (an interface "
+                                       "button or the ball itself took the tap); 'moved': a level object moved or went away; 'later' is "
                                        "the same tap made at later.tapTime."},
                              {"grid", {req.columns, req.rows}},
                              {"tapTime", req.tapTime},
