@@ -2,6 +2,7 @@
 """The report of every level, its curve and docs/levels.md, from one command.
 
     python3 scripts/level_report.py [--jobs 3] [--out build/levels]
+    python3 scripts/level_report.py --report build/verify/report.json --check
 
 Runs `quellix solve` on every level of assets/build.json at the grid of
 assets/settings/level_rules.json (the grid `quellix verify` judges), which
@@ -11,7 +12,14 @@ writes docs/levels.md around it: per level what it teaches (its LevelRoot's
 "teaches") and how many of its winning taps set that off, and the rules it is
 let off for now (assets/settings/level_rules.json "exemptions"). Needs the
 build (scripts/setup.sh).
+
+--report FILE takes the taps of a run already made (`quellix verify --out DIR`
+writes one at the same grid and tap time) instead of solving again; --check
+writes nothing and fails, showing the difference, when docs/levels.md or its
+chart is not what this run gives (.ci/run does that).
 """
+import difflib
+import tempfile
 import argparse
 import json
 import os
@@ -280,6 +288,28 @@ def write_doc(path, chart_name, rows, rules, command):
         f.write("\n".join(lines))
 
 
+def check(doc, fresh_doc, chart_path, fresh_chart):
+    """0 when the committed doc and chart are what this run wrote, else 1 with the difference."""
+    def read(path, mode):
+        if not os.path.exists(path):
+            return "" if mode == "r" else b""
+        with open(path, mode, **({"encoding": "utf-8"} if mode == "r" else {})) as f:
+            return f.read()
+    old, new = read(doc, "r"), read(fresh_doc, "r")
+    stale = []
+    if old != new:
+        stale.append(os.path.relpath(doc, ROOT))
+        sys.stdout.writelines(difflib.unified_diff(old.splitlines(True), new.splitlines(True),
+                                                   os.path.relpath(doc, ROOT), "fresh run"))
+    if read(chart_path, "rb") != read(fresh_chart, "rb"):
+        stale.append(os.path.relpath(chart_path, ROOT))
+    if stale:
+        print("stale: %s; run python3 scripts/level_report.py and commit the result" % ", ".join(stale))
+        return 1
+    print("%s is up to date" % os.path.relpath(doc, ROOT))
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--quellix", default=os.path.join(ROOT, "build", "quellix"))
@@ -287,6 +317,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--doc", default=os.path.join(ROOT, "docs", "levels.md"))
     ap.add_argument("--chart", default=os.path.join(ROOT, "docs", "levels_curve.png"))
+    ap.add_argument("--report", help="report.json of a solve or verify run to use instead of solving")
+    ap.add_argument("--check", action="store_true", help="fail when the doc or chart differs from this run")
     args = ap.parse_args()
 
     rules = {"grid": [10, 16], "tapTime": 3.0, "freeLevels": 3, "maxMovingWinShare": 0.4}
@@ -298,8 +330,23 @@ def main():
     solve = [args.quellix, "solve"] + scenes + ["--grid", "%dx%d" % tuple(rules["grid"]),
                                                 "--tap-time", str(rules["tapTime"]), "--jobs", str(args.jobs),
                                                 "--out", args.out]
-    status = subprocess.run(solve, cwd=ROOT, env=env, stdout=subprocess.DEVNULL).returncode
-    report = read_json(os.path.join(args.out, "report.json"))
+    if args.report:
+        status = 0
+        report = read_json(args.report)
+        # Shares from another grid or tap time would not be the page's.
+        if list(report.get("grid", [])) != list(rules["grid"]) or report.get("tapTime") != rules["tapTime"]:
+            print("%s: grid %s at %s s, but docs/levels.md is made at %s at %s s" %
+                  (args.report, report.get("grid"), report.get("tapTime"), rules["grid"], rules["tapTime"]))
+            return 1
+        by_file = {l.get("level"): l for l in report.get("levels", [])}
+        missing = [s for s in scenes if s not in by_file]
+        if missing:
+            print("%s: no result for %s" % (args.report, ", ".join(missing)))
+            return 1
+        report["levels"] = [by_file[s] for s in scenes]
+    else:
+        status = subprocess.run(solve, cwd=ROOT, env=env, stdout=subprocess.DEVNULL).returncode
+        report = read_json(os.path.join(args.out, "report.json"))
 
     ideas = {}
     solutions = os.path.join(ROOT, "tests", "fixtures", "levels", "solutions.json")
@@ -317,11 +364,17 @@ def main():
                      "taught": level.get("winsUsingTaught", 0),
                      "wins": sum(1 for t in level.get("tapsTried", []) if t.get("result") == "win"),
                      "regions": level.get("winningRegions", {}).get("count", 0), "exempt": exempt})
-    with open(args.chart, "wb") as f:
+    doc, chart_path = args.doc, args.chart
+    if args.check:
+        fresh = tempfile.mkdtemp(prefix="levels-check-")
+        doc, chart_path = os.path.join(fresh, os.path.basename(doc)), os.path.join(fresh, os.path.basename(chart_path))
+    with open(chart_path, "wb") as f:
         # The limit of verify's chance rule is on moving taps, so only the first-level line is drawn.
         f.write(chart([r["hit"] for r in rows], rules["freeLevels"], None, rules.get("firstOfMechanicMinShare", 0.2)))
-    write_doc(args.doc, os.path.relpath(args.chart, os.path.dirname(args.doc)), rows, rules,
+    write_doc(doc, os.path.relpath(args.chart, os.path.dirname(args.doc)), rows, rules,
               "python3 scripts/level_report.py")
+    if args.check:
+        return check(args.doc, doc, args.chart, chart_path)
     print("wrote %s, %s and %s/report.json" % (os.path.relpath(args.doc, ROOT), os.path.relpath(args.chart, ROOT),
                                                 os.path.relpath(args.out, ROOT)))
     return status

@@ -7,6 +7,7 @@
 #include "game/ball/ball_controller.h"
 #include "game/boot/transition_controller.h"
 #include "game/camera/camera_controller.h"
+#include "game/level_flow/chosen_level.h"
 #include "game/level_flow/level_progress.h"
 #include "game/level_flow/save_manager.h"
 #include "game/level_objects/entity.h"
@@ -56,6 +57,8 @@ void LevelController::Start() {
 
 Routine LevelController::StartSequence() {
     SaveManager::LoadLevel();
+    // play --level N or --level-file FILE: that level first, whatever was saved.
+    if (ChosenLevel::Active()) _currentLevel = ChosenLevel::StartIndex(*this);
     if (_currentLevel < 0) {
         Log::Warning("LevelController: the saved level " + std::to_string(_currentLevel) +
                      " is not a level index; starting at the first level");

@@ -1,5 +1,6 @@
 #include "game/level_flow/save_manager.h"
 
+#include "game/level_flow/chosen_level.h"
 #include "game/level_flow/level_controller.h"
 #include "platform/core/log.h"
 #include "platform/services/services_system.h"
@@ -8,6 +9,8 @@
 using platform::ServicesSystem;
 
 void SaveManager::SaveLevel() {
+    // A level chosen on the command line is a trial: the player's progress stays.
+    if (ChosenLevel::Active()) return;
     auto& store = ServicesSystem::Store();
     store.SetInt(kLevelKey, LevelController::Instance->_currentLevel);
     store.SetInt(kMaxLevelKey, LevelController::Instance->_maxLevel);

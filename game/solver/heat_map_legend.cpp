@@ -62,6 +62,7 @@ LegendColour OutcomeColour(TapOutcome o) {
         case TapOutcome::Win: return {0.15f, 0.85f, 0.3f, 0.55f};
         case TapOutcome::Lose: return {0.9f, 0.2f, 0.2f, 0.35f};
         case TapOutcome::Undecided: return {1.0f, 0.85f, 0.1f, 0.6f};
+        case TapOutcome::NoLaunch: return {0.55f, 0.85f, 1.0f, 0.3f};  // a button took the tap
         case TapOutcome::Miss: break;
     }
     return {0.45f, 0.5f, 0.6f, 0.15f};
@@ -72,10 +73,11 @@ void DrawLegend(PixelImage& img, const LevelReport& r) {
     const int top = img.height - 2 * line - 2 * pad;
     Box(img, 0, top, img.width, img.height, {0.08f, 0.08f, 0.1f, 0.8f});
     const LegendColour white{1, 1, 1, 1};
-    int counts[4] = {0, 0, 0, 0};
+    int counts[5] = {0, 0, 0, 0, 0};
     for (const TapRecord& t : r.taps) ++counts[static_cast<int>(t.result.outcome)];
     int x = pad;
-    const TapOutcome order[] = {TapOutcome::Win, TapOutcome::Lose, TapOutcome::Miss, TapOutcome::Undecided};
+    const TapOutcome order[] = {TapOutcome::Win, TapOutcome::Lose, TapOutcome::Miss, TapOutcome::Undecided,
+                                TapOutcome::NoLaunch};
     for (TapOutcome o : order) {
         LegendColour swatch = OutcomeColour(o);
         swatch.a = 1.0f;

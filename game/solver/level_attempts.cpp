@@ -51,6 +51,7 @@ constexpr ScreenShape kScreens[] = {{"9:16", 1080, 1920, "none"},
                                     {"9:19.5 notch", 1080, 2340, "notch"},
                                     {"3:4", 1536, 2048, "none"},
                                     {"16:9", 1920, 1080, "none"}};
+constexpr int64_t kLaunchFrames = 4;      // press, release (the launch), and a margin
 
 // Sits on the ball: notes whether it met a level object during the attempt.
 class BallProbe : public Component {
@@ -110,6 +111,7 @@ const char* OutcomeName(TapOutcome outcome) {
         case TapOutcome::Lose: return "lose";
         case TapOutcome::Miss: return "miss";
         case TapOutcome::Undecided: return "undecided";
+        case TapOutcome::NoLaunch: return "no launch";
     }
     return "miss";
 }
@@ -354,9 +356,13 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     AttemptResult result;
     const int64_t last = _info.pressFrame + static_cast<int64_t>(kMaxAttemptSeconds / cap.dt);
     Decision decision;
+    bool launched = false;
     while (!decision.decided && Time::FrameCount() < last) {
         RunFrame(cap.dt);
         result.seconds += cap.dt;
+        launched = launched || BallController::Instance->IsLaunched();
+        // The ball leaves on the frame the tap comes up; by now a tap the interface took launched nothing.
+        if (!launched && Time::FrameCount() >= _info.pressFrame + kLaunchFrames) break;
         if ((Time::FrameCount() - _info.appearFrame) % kCheckEveryFrames == 0) decision = Evaluate();
     }
     _simulated += result.seconds;
@@ -373,10 +379,8 @@ AttemptResult LevelAttempts::Run(glm::vec2 tap) {
     result.explosions = CountEffects("explosion");
     result.shattered = CountEffects("shatter");
     result.vortexTransfers = CountEffects("vortex");
-    // A tap that launched nothing (it met the interface) leaves the level waiting for the
-    // next tap, which is not a level that never ends.
-    if (!decision.decided && BallController::Instance->IsLaunched()) result.outcome = TapOutcome::Undecided;
-    else if (!decision.decided) result.outcome = TapOutcome::Miss;
+    if (!launched) result.outcome = TapOutcome::NoLaunch;
+    else if (!decision.decided) result.outcome = TapOutcome::Undecided;
     else if (decision.win) result.outcome = TapOutcome::Win;
     else result.outcome = result.moved || result.touched ? TapOutcome::Lose : TapOutcome::Miss;
     return result;

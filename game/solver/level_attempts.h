@@ -22,7 +22,8 @@ class GameObject;
 }
 
 // Undecided: the level-end rule gave no verdict within kMaxAttemptSeconds of the tap.
-enum class TapOutcome { Win, Lose, Miss, Undecided };
+// NoLaunch: an interface button (or the ball itself) took the tap, so no ball flew; never a loss.
+enum class TapOutcome { Win, Lose, Miss, Undecided, NoLaunch };
 const char* OutcomeName(TapOutcome outcome);
 
 struct AttemptResult {

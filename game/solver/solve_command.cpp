@@ -6,6 +6,7 @@
 
 #include "game/solver/heat_map.h"
 #include "game/solver/level_rules.h"
+#include "game/solver/solutions_file.h"
 #include "game/solver/solve_run.h"
 #include "platform/app/app.h"
 #include "platform/scene/scene_manager.h"
@@ -72,6 +73,20 @@ int RunSolve(const AppOptions& o) {
         std::fprintf(stderr, "quellix: %s\n", error.c_str());
         return 1;
     }
+    // The known taps are cells of the grid verify judges, tapped when it taps.
+    if (!o.solutions.empty()) {
+        if (o.gridColumns > 0 && (o.gridColumns != rules->columns || o.gridRows != rules->rows)) {
+            std::fprintf(stderr, "quellix: --solutions records taps of the %dx%d grid; leave --grid out\n",
+                         rules->columns, rules->rows);
+            return 2;
+        }
+        if (o.tapTime >= 0 && o.tapTime != rules->tapTime) {
+            std::fprintf(stderr, "quellix: --solutions records taps made %g s after the level appears; leave --tap-time out\n",
+                         rules->tapTime);
+            return 2;
+        }
+        req.columns = rules->columns, req.rows = rules->rows, req.tapTime = rules->tapTime;
+    }
 
     req.frameShifts = rules->frameShifts;
     req.checkView = rules->checkView;
@@ -118,8 +133,10 @@ int RunSolve(const AppOptions& o) {
     const double realTimes = totals.wallSeconds > 0 ? totals.simulatedSeconds / totals.wallSeconds : 0;
     nlohmann::json report = {{"about", "Taps are screen fractions with (0, 0) bottom-left, as --input takes them; "
                                        "tapTime is seconds after the level appears; a result is win, lose, miss "
-                                       "(the level lost with nothing of it moved or touched) or undecided (no verdict "
-                                       "30 s after the tap); 'later' is the same tap made at later.tapTime."},
+                                       "(the level lost with nothing of it moved or touched), undecided (no verdict "
+                                       "30 s after the tap) or no launch (an interface button or the ball itself took "
+                                       "the tap); 'moved': a level object moved or went away; 'later' is the same tap "
+                                       "made at later.tapTime."},
                              {"grid", {req.columns, req.rows}},
                              {"tapTime", req.tapTime},
                              {"laterTapTime", req.tapTime + req.laterDelta},
@@ -140,7 +157,34 @@ int RunSolve(const AppOptions& o) {
     PrintTable(reports);
     std::printf("%lld attempts in %.1f s: %.0f attempts/s, %.0f simulated seconds per second; wrote %s/report.json\n",
                 totals.attempts, totals.wallSeconds, perSecond, realTimes, out.c_str());
+    if (!o.solutions.empty()) {
+        std::vector<std::string> notes;
+        if (!UpdateSolutions(o.solutions, reports, platform::SceneManager::BuildList(), notes, error)) {
+            std::fprintf(stderr, "quellix: --solutions: %s\n", error.c_str());
+            return 1;
+        }
+        for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+        std::printf("wrote %s\n", o.solutions.c_str());
+    }
     return status;
+}
+
+bool WriteVerifyReport(const std::string& out, const SolveRequest& req, const std::vector<LevelReport>& reports,
+                       const LevelRules& rules) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelReport& r : reports) {
+        nlohmann::json j = ReportJson(r);
+        j["brokenRules"] = BrokenRules(rules, r, LevelIndexOf(r.file));
+        levels.push_back(std::move(j));
+    }
+    const nlohmann::json report = {{"grid", {req.columns, req.rows}}, {"tapTime", req.tapTime}, {"levels", levels}};
+    std::ofstream file(out + "/report.json");
+    file << report.dump(1) << "\n";
+    if (file) return true;
+    std::fprintf(stderr, "quellix: cannot write %s/report.json\n", out.c_str());
+    return false;
 }
 
 int RunVerify(const AppOptions& o) {
@@ -195,6 +239,8 @@ int RunVerify(const AppOptions& o) {
     std::printf("%lld attempts in %.1f s\n", totals.attempts, totals.wallSeconds);
     std::printf("verify: %zu passed, %d failed, %d rules exempted\n", reports.size() - static_cast<size_t>(failed),
                 failed, exempted);
+    // The same report as solve's, so the levels page can be checked against this run (.ci/run).
+    if (!o.out.empty() && !WriteVerifyReport(o.out, req, reports, *rules)) return 1;
     return failed ? 1 : 0;
 }
 

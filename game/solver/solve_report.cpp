@@ -155,7 +155,8 @@ nlohmann::json ReportJson(const LevelReport& r) {
         json e = {{"tap", {Round(t.tap.x, 1e-5), Round(t.tap.y, 1e-5)}},
                   {"result", OutcomeName(t.result.outcome)},
                   {"tapTime", r.tapTime},
-                  {"touched", t.result.touched}};
+                  {"touched", t.result.touched},
+                  {"moved", t.result.moved}};
         if (t.later) e["later"] = OutcomeName(*t.later);
         json off = json::object();
         if (t.result.explosions) off["explosions"] = t.result.explosions;

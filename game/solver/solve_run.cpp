@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "game/solver/heat_map.h"
+#include "game/solver/level_marks.h"
 #include "platform/app/backend.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/core/log.h"
@@ -69,7 +70,7 @@ std::string PictureStem(const std::string& dir, const std::string& file) {
 // The level's first frame as the player sees it, from the offscreen renderer;
 // empty when this machine cannot render. The level is set up without
 // drawing; only that one frame is drawn.
-PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
+PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file, LevelMarks& marks) {
     platform::UiSystem::SetDrawing(platform::UiSystem::Drawing::Never);
     LevelAttempts attempts;
     std::string error;
@@ -82,6 +83,7 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     platform::UiSystem::SetDrawing(platform::UiSystem::Drawing::WhenRendered);
     platform::FrameHooks::Run(platform::FrameStage::Render);
     platform::FrameHooks::Run(platform::FrameStage::RenderOverlay);
+    marks = FindLevelMarks(req.width, req.height);
     return platform::Screenshot::ReadFramebuffer({req.width, req.height});
 }
 
@@ -91,9 +93,14 @@ PixelImage RenderLevelFrame(const SolveRequest& req, const std::string& file) {
     platform::Device::SetScreenSize(req.width, req.height);
     const LevelReport& report = reports[item.level];
     if (item.variant == Variant::Picture) {
-        const PixelImage map = HeatMap(RenderLevelFrame(req, report.file), req.width, req.height, report);
+        LevelMarks marks;
+        const PixelImage frame = RenderLevelFrame(req, report.file, marks);
+        PixelImage map = HeatMap(frame, req.width, req.height, report);
+        DrawLevelMarks(map, marks);
         const std::string stem = PictureStem(req.pictureDir, report.file);
-        const bool ok = platform::Screenshot::WritePng(stem + ".png", map);
+        // The preview: the frame as the player first sees it, nothing drawn over it.
+        const bool ok = platform::Screenshot::WritePng(stem + ".png", map) &&
+                        (frame.Empty() || platform::Screenshot::WritePng(stem + "_preview.png", frame));
         std::ofstream raw(stem + ".rgba", std::ios::binary);
         raw.write(reinterpret_cast<const char*>(map.rgba.data()), static_cast<std::streamsize>(map.rgba.size()));
         Send(fd, ok && raw ? "done 0" : "error cannot write " + stem + ".png");

@@ -35,6 +35,10 @@ std::vector<App::StartupHook>& Hooks() {
     static std::vector<App::StartupHook> h;
     return h;
 }
+std::vector<App::StartupHook>& OptionsChecks() {
+    static std::vector<App::StartupHook> c;
+    return c;
+}
 std::vector<App::RunFileHandler>& RunFileHandlers() {
     static std::vector<App::RunFileHandler> h;
     return h;
@@ -57,6 +61,7 @@ bool WriteDump(const std::string& path) {
 }  // namespace
 
 void App::AddStartupHook(StartupHook hook) { Hooks().push_back(std::move(hook)); }
+void App::AddOptionsCheck(StartupHook check) { OptionsChecks().push_back(std::move(check)); }
 
 namespace {
 std::vector<std::function<void()>>& BeforeFirstFrameHooks() {
@@ -115,6 +120,13 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
     EventStream::SetClock([] { return Time::RealTime(); }, [] { return static_cast<long long>(Time::FrameCount()); });
     EventStream::EnableStdout(o.events);
     if (registerComponents) registerComponents();
+    for (auto& check : OptionsChecks()) {
+        std::string error;
+        if (!check(o, error)) {
+            std::fprintf(stderr, "quellix: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Two classes under one component name: refuse to start, naming both.
     if (std::string clash = ComponentRegistry::StartupErrors(); !clash.empty()) {
         std::fprintf(stderr, "quellix: %s", clash.c_str());

@@ -25,6 +25,9 @@ public:
     // add a hook; a hook returning false stops the program with its message.
     using StartupHook = std::function<bool(const AppOptions&, std::string& error)>;
     static void AddStartupHook(StartupHook hook);
+    // An option a unit reads is checked by that unit (a level number against
+    // the levels there are): false is a wrong command line, status 2.
+    static void AddOptionsCheck(StartupHook check);
     // Work that belongs before the first frame but needs the back end and the
     // first scene (glyphs of its texts, say): runs once, just before frame 0.
     static void AddBeforeFirstFrameHook(std::function<void()> hook);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/app/safe_area_spec.h"
+#include "platform/core/assets.h"
 #include "quellix_build_preset.h"  // generated: the build preset and its symbols
 
 namespace platform {
@@ -40,10 +41,13 @@ const char* UsageText() {
            "  --grid COLSxROWS        solve, verify: taps across and up the screen (solve 25x40)\n"
            "  --tap-time S            solve, verify: seconds after the level appears (default 3)\n"
            "  --jobs N                solve, verify: worker processes (default 1)\n"
-           "  --out DIR               solve: where report.json and the pictures go\n"
+           "  --out DIR               solve: where report.json and the pictures go; verify: where report.json goes\n"
            "  --record FILE           play: write the session's inputs and final state hash\n"
            "  --replay FILE           play: play a recorded session back, print the state hash\n"
            "  --skip-start            no start panel: the first tap plays (automated runs)\n"
+           "  --level N               play: start in level N, counted from 1 as the game shows it\n"
+           "  --level-file FILE       play: start in the level of FILE; with a renderer it reloads when FILE changes\n"
+           "  --solutions FILE        solve: write each level's win and lose taps into FILE (solutions.json)\n"
            "  --stats FILE            per-frame CSV (frame,cpu_us,wall_us,draw_calls,allocations) and a summary\n"
            "  --help, --version\n";
 }
@@ -212,6 +216,27 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
             if (!need(i, a, o.record)) return ParseResult::Error;
         } else if (a == "--replay") {
             if (!need(i, a, o.replay)) return ParseResult::Error;
+        } else if (a == "--level") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 1000000) {
+                message = "--level: expected a level number, 1 for the first level, got '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.level = static_cast<int>(n);
+        } else if (a == "--level-file") {
+            if (!need(i, a, o.levelFile)) return ParseResult::Error;
+            std::string why;
+            if (!o.levelFile.ends_with(".json")) {
+                message = "--level-file: a level is a scene file ending in .json, got '" + o.levelFile + "'";
+                return ParseResult::Error;
+            }
+            if (!ReadFileText(o.levelFile, FileKind::Json, &why)) {
+                message = "--level-file: cannot read '" + o.levelFile + "': " + why;
+                return ParseResult::Error;
+            }
+        } else if (a == "--solutions") {
+            if (!need(i, a, o.solutions)) return ParseResult::Error;
         } else if (a == "--lang") {
             if (!need(i, a, o.lang)) return ParseResult::Error;
         } else if (a.rfind("--", 0) == 0) {
@@ -254,6 +279,23 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
     }
     if (!o.replay.empty() && !o.input.empty()) {
         message = "--replay plays recorded input; it cannot be combined with --input";
+        return ParseResult::Error;
+    }
+    if ((o.level > 0 || !o.levelFile.empty()) && o.command != "play") {
+        message = "--level and --level-file go with play";
+        return ParseResult::Error;
+    }
+    if (o.level > 0 && !o.levelFile.empty()) {
+        message = "--level and --level-file cannot be combined: choose one";
+        return ParseResult::Error;
+    }
+    // A recording replays from the saved progress; a chosen level is not part of it.
+    if ((o.level > 0 || !o.levelFile.empty()) && (!o.record.empty() || !o.replay.empty())) {
+        message = "--level and --level-file cannot be combined with --record or --replay";
+        return ParseResult::Error;
+    }
+    if (!o.solutions.empty() && o.command != "solve") {
+        message = "--solutions goes with solve";
         return ParseResult::Error;
     }
     if ((o.command == "run" || !o.replay.empty()) && !o.backendGiven) o.backend = BackendKind::Headless;

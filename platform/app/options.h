@@ -37,6 +37,9 @@ struct AppOptions {
     std::string record;
     std::string replay;
     bool skipStart = false;         // no start panel: straight into the level (automated runs)
+    int level = 0;                  // play --level: the level to start in, 1-based as the player counts; 0: none
+    std::string levelFile;          // play --level-file: a level scene file to start in
+    std::string solutions;          // solve --solutions: the solutions file whose entries are written
     std::string stats;              // CSV of per-frame CPU, wall time, draw calls, allocations
 };
 

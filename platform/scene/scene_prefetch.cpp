@@ -37,6 +37,14 @@ void ScenePrefetch::Start(const std::string& path) {
                       }));
 }
 
+void ScenePrefetch::Offer(const std::string& path, nlohmann::json doc) {
+    std::promise<Parsed> ready;
+    ready.set_value(Parsed{std::move(doc), {}});
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.running[path] = ready.get_future();
+}
+
 bool ScenePrefetch::Take(const std::string& path, std::optional<nlohmann::json>& doc, std::string& error) {
     std::future<Parsed> future;
     {

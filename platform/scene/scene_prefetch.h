@@ -16,6 +16,9 @@ public:
     static void Start(const std::string& path);
     // True when `path` was prefetched: `doc` is its document, or empty with `error` set.
     // The prefetch is used up; the next build of that path reads the file again.
+    // A document already read and checked (a level file reloaded while it
+    // plays): the next build of `path` takes it, so it builds what was checked.
+    static void Offer(const std::string& path, nlohmann::json doc);
     static bool Take(const std::string& path, std::optional<nlohmann::json>& doc, std::string& error);
     static bool Pending(const std::string& path);
     static void Clear();  // waits for running workers and drops their documents

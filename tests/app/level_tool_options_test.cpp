@@ -43,6 +43,13 @@ TEST(LevelToolOptionsTest, WrongValuesAreRefusedWithTheirReason) {
         {{"play", "--record", "a", "--replay", "b"}, "cannot be used together"},
         {{"run", "s.json", "--record", "a"}, "go with play"},
         {{"play", "--replay", "a", "--input", "b"}, "--input"},
+        {{"play", "--level", "0"}, "--level: expected a level number"},
+        {{"play", "--level", "2x"}, "--level: expected a level number"},
+        {{"play", "--level-file", "/no/such/level.json"}, "--level-file: cannot read '/no/such/level.json'"},
+        {{"play", "--level-file", "level.txt"}, "ending in .json"},
+        {{"solve", "a.json", "--level", "2"}, "go with play"},
+        {{"play", "--level", "2", "--record", "r.json"}, "--record"},
+        {{"play", "--solutions", "s.json"}, "goes with solve"},
     };
     for (const Case& c : cases) {
         AppOptions o;

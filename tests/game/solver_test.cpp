@@ -89,12 +89,15 @@ TEST_F(LevelToolsTest, AnAttemptOfSolveEndsAsPlayEndsForTheSameTapOnEveryLevel) 
             const bool lost = !events.AnalyticsLevels("LevelLose").empty();
             if (result == "win") EXPECT_TRUE(won && !lost);
             else if (result == "lose") EXPECT_TRUE(lost && !won);
+            else if (result == "no launch") EXPECT_FALSE(won || lost) << "a tap a button takes decides nothing";
             else EXPECT_FALSE(won) << "a miss never wins";
         }
     }
     EXPECT_GT(report.value("attempts", 0), 0);
     EXPECT_TRUE(std::ifstream(out.Path() + "/summary.png").good());
     EXPECT_TRUE(std::ifstream(out.Path() + "/level_01.png").good());
+    EXPECT_TRUE(std::ifstream(out.Path() + "/level_01_preview.png").good());
+    for (const json& t : report["levels"][0]["tapsTried"]) EXPECT_TRUE(t.contains("moved")) << t.dump();
 }
 
 TEST_F(LevelToolsTest, VerifyNamesTheLevelAndTheRuleItBreaks) {
