@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
+
 #include "platform/app/app.h"
 #include "platform/web/web_backend.h"
 
@@ -37,6 +39,8 @@ void Frame() {
 }  // namespace
 
 int RunInBrowser(int argc, const char* const* argv, const std::function<void()>& registerComponents) {
+    // Each line reaches the console as it is written (the events stream is read live).
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int status = App::Start(argc, argv, [&] {
         if (registerComponents) registerComponents();
         RegisterWebPlatform();  // after the desktop's, so the page's back end wins

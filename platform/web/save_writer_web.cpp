@@ -3,13 +3,14 @@
 // copies the data folder into IndexedDB (Module.quellix.syncStore). The copy
 // is one IndexedDB transaction, so a failed one leaves the last good copy;
 // it is reported once, as a failed disk write is, and tried again with the
-// next commit.
+// next commit. Each copy's end is the event "store_synced" (ok: true/false).
 #include "platform/storage/save_writer.h"
 
 #include <emscripten.h>
 
 #include <utility>
 
+#include "platform/core/event_stream.h"
 #include "platform/storage/database.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ EM_JS(void, quellix_web_sync_store, (), {
 SaveWriter::SaveWriter(std::string file) : _file(std::move(file)) {}
 
 SaveWriter::~SaveWriter() {
+    _stop = true;
     if (_pending) Flush();
 }
 
@@ -79,4 +81,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quellix_web_store_synced(int ok, const char
                                                       "; the last saved progress is kept and saving is tried again"});
     if (ok && g_syncFailing) platform::g_pageMessages.push_back({false, "KeyValueStore: the browser's storage works again"});
     g_syncFailing = !ok;
+    platform::EventStream::Emit("store_synced", {{"ok", ok != 0}});
 }

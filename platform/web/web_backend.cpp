@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/app/app_focus.h"
+#include "platform/core/event_stream.h"
 #include "platform/render/gl_backend.h"
 
 namespace platform {
@@ -44,6 +45,11 @@ bool WebBackend::PollEvents() {
     const bool open = _window->PollEvents();
     if (g_hidden >= 0) AppFocus::SetInBackground(g_hidden == 1);
     g_hidden = -1;
+    // The canvas follows the window (a rotation, a resize); say so once per change.
+    if (Width() != _width || Height() != _height) {
+        _width = Width(), _height = Height();
+        EventStream::Emit("screen_resized", {{"width", _width}, {"height", _height}});
+    }
     return open;
 }
 

@@ -2,6 +2,7 @@
 // The page's back end: the window back end's canvas (SDL's emscripten
 // video), plus what a browser adds: a hidden page (visibilitychange) is an
 // app in the background, and the safe area is CSS env(safe-area-inset-*).
+// Each new canvas size is the event "screen_resized" (width, height in pixels).
 #include <memory>
 
 #include "platform/app/backend.h"
@@ -23,6 +24,7 @@ public:
 
 private:
     std::unique_ptr<Backend> _window;
+    int _width = -1, _height = -1;  // as last reported ("screen_resized")
 };
 
 // Registers the page's back end and device services (vibration, links).

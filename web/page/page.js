@@ -71,7 +71,8 @@
     canvas,
     arguments: args,
     quellix,
-    maxPixelRatio: Number(params.get('dpr')) || 3,
+    // devicePixelRatio above 2 costs fill for little to see: ?dpr=3 lifts the cap.
+    maxPixelRatio: Number(params.get('dpr')) || 2,
     print: (line) => console.log(line),
     printErr: (line) => (logLevel.test(line) ? console.error(line) : line.startsWith('[warning]') ? console.warn(line) : console.log(line)),
     preRun: [mountStore],
