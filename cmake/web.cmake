@@ -59,10 +59,15 @@ function(quellix_web_program)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${QUELLIX_WEB_FONTS}@/assets/fonts"
     "SHELL:--exclude-file *.md")
-  # The page and its parts beside the program.
+  # The page and its parts beside the program, copied again whenever one changes.
   file(GLOB _page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-  add_custom_command(TARGET quellix POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page} ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/textures/logo.png ${out}/icon.png
-    COMMENT "The page in ${out}")
+  set(_copies)
+  foreach(_f ${_page})
+    get_filename_component(_n ${_f} NAME)
+    add_custom_command(OUTPUT ${out}/${_n} COMMAND ${CMAKE_COMMAND} -E copy ${_f} ${out}/${_n} DEPENDS ${_f})
+    list(APPEND _copies ${out}/${_n})
+  endforeach()
+  add_custom_command(OUTPUT ${out}/icon.png DEPENDS ${CMAKE_SOURCE_DIR}/assets/textures/logo.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/textures/logo.png ${out}/icon.png)
+  add_custom_target(quellix_page ALL DEPENDS ${_copies} ${out}/icon.png)
 endfunction()

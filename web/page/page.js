@@ -76,6 +76,7 @@
     print: (line) => console.log(line),
     printErr: (line) => (logLevel.test(line) ? console.error(line) : line.startsWith('[warning]') ? console.warn(line) : console.log(line)),
     preRun: [mountStore],
+    onRuntimeInitialized: () => { quellix.started = performance.now(); },
     // "Downloading data... (done/total)" while the data arrives; the program comes first.
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
