@@ -36,10 +36,12 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emcc's acorn under NodeSo
 
 prefix="$(scripts/web/libs.sh | tail -1)"
 BUILD_DIR=${QUELLIX_WEB_BUILD_DIR:-build-web}
+mkdir -p "$BUILD_DIR"
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 /usr/bin/python3 scripts/web/fonts.py "$BUILD_DIR/fonts" >/dev/null
 emcmake cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=OFF \
   -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" -DQUELLIX_WEB_PREFIX="$prefix" \
-  -DQUELLIX_WEB_FONTS="$PWD/$BUILD_DIR/fonts" ${QUELLIX_WEB_CMAKE_ARGS:-} >/dev/null
+  -DQUELLIX_WEB_FONTS="$BUILD_DIR/fonts" ${QUELLIX_WEB_CMAKE_ARGS:-} >/dev/null
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --build "$BUILD_DIR" --parallel "${QUELLIX_JOBS:-$(nproc)}"
 

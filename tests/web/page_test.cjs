@@ -79,6 +79,16 @@ async function main() {
     await game.event((e) => e.kind === 'ui_click' && /Start Button$/.test(e.object), 'ui_click Start Button in landscape');
     check(true, 'in landscape the interface takes a touch inside the screen');
 
+    // A hidden page (another tab, the phone's home screen) pauses the game as the background does.
+    const hiding = game.events.length;
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const paused = await game.event((e) => e.kind === 'game_pause', 'game_pause', 120, hiding);
+    check(paused.paused === true && paused.reason === 'background', `a hidden page pauses the game (${paused.reason})`);
+
     const errors = errorsBefore.concat(game.errors);
     check(errors.length === 0, 'the console shows no error' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
