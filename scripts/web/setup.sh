@@ -9,8 +9,9 @@ cd "$(dirname "$0")/../.."
 cache="${QUELLIX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quellix-web}"
 export QUELLIX_WEB_CACHE="$cache"
 
-PACKAGES=(emscripten chromium fonttools tcl dpkg-dev cmake ninja-build libglm-dev nlohmann-json3-dev
-  libstb-dev fonts-dejavu-core)
+PACKAGES=(emscripten chromium fonttools tcl dpkg-dev make xz-utils gcc cmake ninja-build libglm-dev
+  nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+command -v node >/dev/null || PACKAGES+=(nodejs)
 command -v npm >/dev/null || PACKAGES+=(npm)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
