@@ -16,7 +16,7 @@ EM_JS(void, quellix_web_vibrate, (int milliseconds), {
 
 // noopener: the game's page stays out of reach of the page it opens.
 EM_JS(int, quellix_web_open_url, (const char* address), {
-    const w = window.open(UTF8ToString(address), "_blank", "noopener");
+    window.open(UTF8ToString(address), "_blank", "noopener");
     return 1;
 });
 

@@ -89,7 +89,17 @@ async function main() {
     const paused = await game.event((e) => e.kind === 'game_pause', 'game_pause', 120, hiding);
     check(paused.paused === true && paused.reason === 'background', `a hidden page pauses the game (${paused.reason})`);
 
-    const errors = errorsBefore.concat(game.errors);
+    // Offline, the kept copy of the page starts the game again where it was.
+    const errorsOnline = errorsBefore.concat(game.errors);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    game = new GamePage(page);
+    await page.reload();
+    const offline = await game.event((e) => e.kind === 'scene_loaded' && /levels\//.test(e.path), 'scene_loaded offline');
+    check(/level_02\.json$/.test(offline.path), `offline, the page starts again at level 2 (${offline.path})`);
+    await page.setOfflineMode(false);
+
+    const errors = errorsOnline.concat(game.errors);
     check(errors.length === 0, 'the console shows no error' + (errors.length ? ': ' + errors.join(' | ') : ''));
   } finally {
     await browser.close();
