@@ -16,6 +16,15 @@ if [ -f "$prefix/done" ]; then
   echo "$prefix"
   exit 0
 fi
+# One build at a time (work trees and CI runs share the cache); the one that
+# waited finds the prefix done.
+mkdir -p "$cache"
+exec 9>"$cache/libs.lock"
+flock 9
+if [ -f "$prefix/done" ]; then
+  echo "$prefix"
+  exit 0
+fi
 jobs="${QUELLIX_JOBS:-$(nproc)}"
 work="$cache/src-$emver-$recipe"
 out="$prefix.tmp"
