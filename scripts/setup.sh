@@ -22,9 +22,20 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${QUELLIX_BUILD_DIR:-build}
+# The web build and its browser test (scripts/web/setup.sh) come along, except
+# in sanitizer and fuzz builds; QUELLIX_WEB=0 leaves them out, 1 asks for them.
+web=${QUELLIX_WEB:-auto}
+if [ "$web" = auto ]; then
+  case "${QUELLIX_CMAKE_ARGS:-}" in *QUELLIX_SANITIZE=ON*|*QUELLIX_SANITIZE=thread*|*QUELLIX_FUZZ=ON*) web=0 ;; *) web=1 ;; esac
+fi
+WEB_BUILD_DIR=${QUELLIX_WEB_BUILD_DIR:-build-web}
 # The build preset (Debug, Release, Master) decides the toolkit's compile-time symbols.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" ${QUELLIX_CMAKE_ARGS:-} >/dev/null
+  -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" \
+  -DQUELLIX_WEB_TEST="$([ "$web" = 1 ] && echo ON || echo OFF)" -DQUELLIX_WEB_BUILD_DIR="$PWD/$WEB_BUILD_DIR" \
+  ${QUELLIX_CMAKE_ARGS:-} >/dev/null
 # ccache shares objects between build folders (sanitizer builds, work trees).
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --build "$BUILD_DIR" --parallel "${QUELLIX_JOBS:-$(nproc)}"
+[ "$web" = 1 ] && QUELLIX_WEB_BUILD_DIR="$WEB_BUILD_DIR" scripts/web/setup.sh --test-client
+exit 0

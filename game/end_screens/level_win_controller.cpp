@@ -1,5 +1,6 @@
 #include "game/end_screens/level_win_controller.h"
 
+#include "platform/core/event_stream.h"
 #include "platform/core/game_object.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/tween/tween.h"
@@ -17,6 +18,8 @@ void LevelWinController::OnEnable() {
     Ref<CanvasGroup> buttons = _buttonCanvasGroup;
     platform::DoFade(*_buttonCanvasGroup, 1.0f, kFadeDuration).SetDelay(kButtonsDelay).OnStart([buttons] {
         if (CanvasGroup* group = buttons.GetOrNull()) group->SetInteractable(true);
+        // From here Next and the other buttons take presses (tools time their taps from it).
+        platform::EventStream::Emit("win_buttons_ready");
     });
 }
 

@@ -19,6 +19,12 @@ namespace render_detail {
 bool HasCurrentGlContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 bool CheckGlErrors(const char* where) {
+#ifdef __EMSCRIPTEN__
+    // WebGL's glGetError waits for the GPU process (a 37 ms frame instead of
+    // 0.5 ms), and the browser logs WebGL's errors on the console itself.
+    (void)where;
+    return true;
+#endif
     static std::mutex mutex;
     static std::set<std::string> reported;
     bool clean = true;

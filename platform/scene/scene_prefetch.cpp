@@ -30,7 +30,12 @@ void ScenePrefetch::Start(const std::string& path) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     if (s.running.count(path)) return;
-    s.running.emplace(path, std::async(std::launch::async, [path] {
+#ifdef __EMSCRIPTEN__
+    constexpr auto kWhen = std::launch::deferred;  // a single-threaded page parses it when it is taken
+#else
+    constexpr auto kWhen = std::launch::async;
+#endif
+    s.running.emplace(path, std::async(kWhen, [path] {
                           Parsed p;
                           p.doc = Assets::ReadJson(path, &p.error);
                           return p;

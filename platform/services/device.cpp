@@ -17,6 +17,7 @@ float g_dpi = 0.0f;
 ScreenInsets g_systemSafeArea;
 SafeAreaSpec g_safeAreaOverride;  // from --safe-area; System: none
 std::function<bool(const std::string&)> g_opener;
+std::function<void(int)> g_vibrator;
 
 SDL_Haptic* g_haptic = nullptr;
 bool g_hapticTried = false;
@@ -103,7 +104,8 @@ bool IsAcceptableAuthority(std::string_view authority, std::string* why) {
 
 void Device::Vibrate(int milliseconds) {
     if (milliseconds < 0) milliseconds = 0;
-    if (SDL_Haptic* haptic = Haptic()) SDL_HapticRumblePlay(haptic, 0.75f, static_cast<Uint32>(milliseconds));
+    if (g_vibrator) g_vibrator(milliseconds);
+    else if (SDL_Haptic* haptic = Haptic()) SDL_HapticRumblePlay(haptic, 0.75f, static_cast<Uint32>(milliseconds));
     EventStream::Emit("vibrate");
 }
 
@@ -147,6 +149,8 @@ bool Device::OpenUrl(std::string_view address) {
     if (!opened) Log::Warning("The system browser did not open " + url + (g_opener ? "" : std::string(": ") + SDL_GetError()));
     return opened;
 }
+
+void Device::SetVibrator(std::function<void(int)> vibrator) { g_vibrator = std::move(vibrator); }
 
 void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) { g_opener = std::move(opener); }
 

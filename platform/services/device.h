@@ -16,6 +16,8 @@ class Device {
 public:
     // Short vibration; uses the first SDL haptic device if there is one. Always emits "vibrate".
     static void Vibrate(int milliseconds = 300);
+    // Replaces the SDL haptic device (a browser's navigator.vibrate); empty restores it.
+    static void SetVibrator(std::function<void(int milliseconds)> vibrator);
 
     // Opens an http or https address in the system browser (no shell involved).
     // Refused addresses are logged and return false; only accepted ones emit "open_url".
