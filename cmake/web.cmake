@@ -71,3 +71,9 @@ function(quellix_web_program)
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/textures/logo.png ${out}/icon.png)
   add_custom_target(quellix_page ALL DEPENDS ${_copies} ${out}/icon.png)
 endfunction()
+
+# CMake knows no whole-archive link for this toolchain; wasm-ld takes the
+# usual flags (the game and the toolkit link their whole archives, for their
+# components' registrars).
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
