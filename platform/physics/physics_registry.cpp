@@ -1,7 +1,6 @@
 #include "platform/physics/physics_registry.h"
 
 #include "platform/app/app.h"
-#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
@@ -22,8 +21,6 @@ void RegisterPhysicsComponents() {
 void RegisterPhysics() {
     RegisterPhysicsComponents();
     FrameHooks::Add(FrameStage::PhysicsStep, {nullptr, "physics"}, [] { PhysicsSystem::Step(); });
-    // The last step moved a body: it is awake.
-    FrameActivity::AddProbe("bodies", [] { return !PhysicsSystem::World().MovedBodies().empty(); });
     App::AddStartupHook([](const AppOptions&, std::string& error) {
         if (PhysicsSystem::LoadSettings()) return true;
         error = std::string("cannot start: ") + PhysicsSettings::kPath + " is malformed (see the log above)";

@@ -1,7 +1,6 @@
 #include "platform/render/render_registry.h"
 
 #include "platform/app/app.h"
-#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/app/frame_stats.h"
 #include "platform/render/camera.h"
@@ -32,11 +31,6 @@ void RegisterRender() {
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
     FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
-    FrameActivity::AddProbe("particles", [] {
-        for (const ParticleSystem* p : ParticleSystem::All())
-            if (p->ParticleCount() > 0 || p->IsEmitting()) return true;
-        return false;
-    });
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         // Debug shapes are a debug aid, and only where something draws them.

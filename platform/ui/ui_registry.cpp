@@ -42,7 +42,6 @@ void InstallUiFrameHooks() {
     FrameHooks::Add(FrameStage::Input, {nullptr, "ui.input"}, [] { UiSystem::ProcessInput(); });
     FrameHooks::Add(FrameStage::Tweens, {nullptr, "tweens"}, [] { TweenSystem::Advance(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ui.render"}, [] { UiSystem::Render(); }, 0);
-    FrameActivity::AddProbe("tweens", [] { return TweenSystem::ActiveCount() > 0; });
     // A focused field's caret blinks.
     FrameActivity::AddProbe("text field", [] { return InputField::Focused() != nullptr; });
     InputScript::SetObjectResolver([](std::string_view name, ScreenRect* rect) {
