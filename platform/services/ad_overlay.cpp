@@ -74,7 +74,7 @@ UiRect FromBottom(const BannerStrip& b, glm::vec2 screen) {
     return RectAt(float(b.x), screen.y - float(b.y + b.height), float(b.width), float(b.height));
 }
 
-std::vector<BannerStrip> Banners(glm::vec2 screen) {
+const std::vector<BannerStrip>& Banners(glm::vec2 screen) {
     const int width = int(screen.x), height = int(screen.y);
     return ServicesSystem::BannerAds().VisibleBanners(width, height, Device::SafeAreaInsetsFor(width, height));
 }
@@ -110,8 +110,9 @@ AdOverlayLayout AdOverlay::Layout(glm::vec2 screen, const UiRect& safe) {
     return l;
 }
 
-std::vector<UiRect> AdOverlay::BannerRects(glm::vec2 screen) {
-    std::vector<UiRect> rects;
+const std::vector<UiRect>& AdOverlay::BannerRects(glm::vec2 screen) {
+    static std::vector<UiRect> rects;
+    rects.clear();
     if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return rects;
     for (const BannerStrip& b : Banners(screen)) rects.push_back(FromBottom(b, screen));
     return rects;
@@ -123,10 +124,15 @@ std::string AdOverlay::CountdownText(const VideoAdState& ad) {
 
 DrawList AdOverlay::BuildDrawList(glm::vec2 screen) {
     DrawList out;
-    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return out;
+    BuildDrawList(screen, out);
+    return out;
+}
+
+void AdOverlay::BuildDrawList(glm::vec2 screen, DrawList& out) {
+    out.Clear();
+    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return;
     DrawBanners(out, screen);
     if (const VideoAdState* ad = ServicesSystem::VideoAds().Showing()) DrawVideoAd(out, *ad, screen);
-    return out;
 }
 
 void AdOverlay::ProcessInput() {
@@ -147,10 +153,67 @@ void AdOverlay::ProcessInput() {
     }
 }
 
+namespace {
+
+bool g_drawAlways = false;
+
+// Everything the overlay's quads are made from; the same again, the same quads.
+struct Shown {
+    glm::vec2 screen{0.0f};
+    UiRect safe;
+    uint64_t banners = 0;
+    bool started = false, video = false, testMode = false, skip = false, close = false;
+    std::string_view placement;  // the shown ad's, read while it shows
+    long long countdown = 0;
+};
+
+bool Same(const Shown& a, const Shown& b, const std::string& builtPlacement) {
+    return a.screen == b.screen && a.safe == b.safe && a.banners == b.banners && a.started == b.started &&
+           a.video == b.video && a.testMode == b.testMode && a.skip == b.skip && a.close == b.close &&
+           a.countdown == b.countdown && a.placement == builtPlacement;
+}
+
+size_t g_rebuilds = 0;
+
+Shown Now(glm::vec2 screen) {
+    Shown s;
+    s.screen = screen;
+    s.started = ServicesSystem::Started();
+    if (!s.started) return s;
+    s.safe = Device::SafeAreaFor(screen);
+    s.banners = ServicesSystem::BannerAds().Version();
+    if (const VideoAdState* ad = ServicesSystem::VideoAds().Showing()) {
+        s.video = true;
+        s.testMode = ad->testMode, s.skip = ad->skipAvailable, s.close = ad->closeAvailable;
+        s.placement = ad->placement;
+        s.countdown = static_cast<long long>(std::ceil(std::max(0.0, ad->remainingSeconds) - 1e-9));
+    }
+    return s;
+}
+
+}  // namespace
+
+void AdOverlay::SetDrawing(bool always) { g_drawAlways = always; }
+
+size_t AdOverlay::Rebuilds() { return g_rebuilds; }
+
 void AdOverlay::Render() {
-    if (!RenderSystem::HasRenderer()) return;  // headless: nothing would be drawn
+    if (!RenderSystem::HasRenderer() && !g_drawAlways) return;  // headless: nothing would be drawn
+    static DrawList list;
+    static Shown built;
+    static std::string builtPlacement;
+    static bool once = false;
     // The interface's screen size, so that drawing and taps agree with it.
-    DrawList list = BuildDrawList(UiSystem::ScreenSize());
+    const glm::vec2 screen = UiSystem::ScreenSize();
+    const Shown now = Now(screen);
+    if (!once || !Same(now, built, builtPlacement)) {
+        BuildDrawList(screen, list);
+        built = now;
+        builtPlacement = now.placement;
+        built.placement = {};
+        once = true;
+        ++g_rebuilds;
+    }
     if (list.Size() == 0) return;
     static UiBatchSubmitter submitter(RenderSystem::Sprites());
     submitter.Submit(list);
