@@ -9,6 +9,16 @@
 
 namespace platform {
 
+namespace {
+// Versions are unique across instances too: a kept layout never matches another's.
+uint64_t NextVersion() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+BannerAds::BannerAds(std::string testUnitId) : _testUnitId(std::move(testUnitId)), _version(NextVersion()) {}
+
 void BannerAds::Initialize(std::function<void(InitializationStatus)> onComplete) {
     _initCallbacks.push_back(std::move(onComplete));
 }
@@ -29,7 +39,7 @@ bool BannerAds::LoadAd(BannerViewId view, const AdRequest&) {
     }
     View& v = _views[view - 1];
     if (!v.loaded) EventStream::Emit("banner", {{"unit", v.unitId}});
-    if (!v.loaded) ++_version;
+    if (!v.loaded) _version = NextVersion();
     v.loaded = true;
     return true;
 }

@@ -28,7 +28,7 @@ struct BannerStrip {
 class BannerAds {
 public:
     // `testUnitId` marks banners of that unit as test banners.
-    explicit BannerAds(std::string testUnitId = {}) : _testUnitId(std::move(testUnitId)) {}
+    explicit BannerAds(std::string testUnitId = {});
 
     // The callback runs at the next Update(), on the main thread.
     void Initialize(std::function<void(InitializationStatus)> onComplete);
@@ -60,7 +60,7 @@ private:
     bool _initialized = false;
     std::vector<std::function<void(InitializationStatus)>> _initCallbacks;
     std::vector<View> _views;
-    uint64_t _version = 1;
+    uint64_t _version;
     struct Laid {
         int width = -1, height = -1;
         ScreenInsets safe;
