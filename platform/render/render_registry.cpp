@@ -1,6 +1,7 @@
 #include "platform/render/render_registry.h"
 
 #include "platform/app/app.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/app/frame_stats.h"
 #include "platform/render/camera.h"
@@ -31,6 +32,12 @@ void RegisterRender() {
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
     FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
+    // A picture asked of this frame needs the frame drawn (a window skips still frames).
+    FrameActivity::AddProbe("screenshot", [] {
+        for (const ScreenshotRequest& r : RenderSystem::Screenshots().Pending())
+            if (r.frame == Time::FrameCount()) return true;
+        return false;
+    });
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         // Debug shapes are a debug aid, and only where something draws them.
