@@ -39,6 +39,7 @@ void RegisterRender() {
         return false;
     });
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
+    App::AddBeforeFirstFrameHook([] { RenderSystem::Prewarm(); });
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         // Debug shapes are a debug aid, and only where something draws them.
         Gizmos::SetEnabled(options.debug && options.backend != BackendKind::Headless);
