@@ -8,6 +8,9 @@
 //   has settled (8 s after launch).
 // Counters: game_cpu_pct, bare_cpu_pct (of one core), game_vs_bare and
 // goal_vs_bare (0.5); the label says whether the goal was met.
+//   BM_WindowPeakRss   the peak resident memory of the same two children, a
+//                      level in view (game_rss_mb, bare_rss_mb, rss_vs_bare;
+//                      goal 1.3).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +40,7 @@ namespace fs = std::filesystem;
 constexpr double kSettleSeconds = 8.0;
 constexpr double kMeasureSeconds = 6.0;
 constexpr double kGoal = 0.5;
+constexpr double kRssGoal = 1.3;
 
 // The bare loop: a window, a clear and a swap per frame, held to 60 fps by sleeping.
 [[noreturn]] void BareLoop() {
@@ -86,8 +91,27 @@ double CpuSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// CPU share of one core that a child uses once settled; -1 when it died.
-double MeasureChild(const std::function<void()>& body) {
+// Peak resident memory of a process, MB (VmHWM); -1 when it cannot be read.
+double PeakRssMb(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char line[256];
+    double kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb < 0 ? -1 : kb / 1024.0;
+}
+
+struct ChildFigures {
+    double cpuPct = -1;
+    double peakRssMb = -1;
+};
+
+// CPU share of one core that a child uses once settled, and its peak memory; -1 when it died.
+ChildFigures MeasureChild(const std::function<void()>& body) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -98,29 +122,41 @@ double MeasureChild(const std::function<void()>& body) {
     const double before = CpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
     const double after = CpuSeconds(pid);
+    ChildFigures figures;
+    figures.peakRssMb = PeakRssMb(pid);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (before < 0 || after < 0) return -1;
-    return (after - before) / kMeasureSeconds * 100.0;
+    if (before < 0 || after < 0) return {};
+    figures.cpuPct = (after - before) / kMeasureSeconds * 100.0;
+    return figures;
 }
 
-void Idle(benchmark::State& state, bool skipStart) {
+void Idle(benchmark::State& state, bool skipStart, bool memory) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under Xvfb, DISPLAY=:N)");
     int iteration = 0;
-    double game = 0, bare = 0;
+    double game = 0, bare = 0, gameRss = 0, bareRss = 0;
     for (auto _ : state) {
         const fs::path data = fs::temp_directory_path() / ("quellix-bench-idle-" + std::to_string(getpid()));
         fs::remove_all(data);
         fs::create_directories(data);
         const bool bareFirst = iteration++ % 2 == 1;
-        double g = -1, b = -1;
+        ChildFigures g, b;
         if (bareFirst) b = MeasureChild([] { BareLoop(); });
         g = MeasureChild([&] { Game(skipStart, data.string()); });
         if (!bareFirst) b = MeasureChild([] { BareLoop(); });
         fs::remove_all(data);
-        if (g < 0 || b <= 0) return state.SkipWithError("a child process ended early (no window?)");
-        game += g, bare += b;
+        if (g.cpuPct < 0 || b.cpuPct <= 0) return state.SkipWithError("a child process ended early (no window?)");
+        game += g.cpuPct, bare += b.cpuPct;
+        gameRss = std::max(gameRss, g.peakRssMb), bareRss = std::max(bareRss, b.peakRssMb);
+    }
+    if (memory) {
+        state.counters["game_rss_mb"] = gameRss;
+        state.counters["bare_rss_mb"] = bareRss;
+        state.counters["rss_vs_bare"] = gameRss / bareRss;
+        state.counters["goal_vs_bare"] = kRssGoal;
+        state.SetLabel(gameRss / bareRss <= kRssGoal ? "goal met" : "GOAL MISSED");
+        return;
     }
     const double n = double(state.iterations());
     state.counters["game_cpu_pct"] = game / n;
@@ -130,10 +166,12 @@ void Idle(benchmark::State& state, bool skipStart) {
     state.SetLabel(game / bare <= kGoal ? "goal met" : "GOAL MISSED");
 }
 
-void BM_IdleStartPanel(benchmark::State& state) { Idle(state, false); }
-void BM_IdleLevel(benchmark::State& state) { Idle(state, true); }
+void BM_IdleStartPanel(benchmark::State& state) { Idle(state, false, false); }
+void BM_IdleLevel(benchmark::State& state) { Idle(state, true, false); }
+void BM_WindowPeakRss(benchmark::State& state) { Idle(state, true, true); }
 BENCHMARK(BM_IdleStartPanel)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_IdleLevel)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_WindowPeakRss)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
