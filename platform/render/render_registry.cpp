@@ -39,7 +39,9 @@ void RegisterRender() {
         return false;
     });
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
-    App::AddBeforeFirstFrameHook([] { RenderSystem::Prewarm(); });
+    static bool once = false;  // the app keeps its hooks for good
+    if (!once) App::AddBeforeFirstFrameHook([] { RenderSystem::Prewarm(); });
+    once = true;
     App::AddStartupHook([](const AppOptions& options, std::string& error) {
         // Debug shapes are a debug aid, and only where something draws them.
         Gizmos::SetEnabled(options.debug && options.backend != BackendKind::Headless);

@@ -61,6 +61,10 @@ public:
     static void Render();
     // Builds the quads without a renderer too (benchmarks of the interface's cost).
     static void SetDrawing(bool always);
+    // Rasterises the glyphs of every text the overlay may show on this screen
+    // (labels, placements, the countdown's digits), so an ad appearing or
+    // counting down rasterises nothing; before the first frame where drawn.
+    static void PrepareGlyphs(glm::vec2 screen);
     // How many times Render has built its quads (only when what they show changed).
     static size_t Rebuilds();
 };
