@@ -37,7 +37,7 @@ bool FrameStats::Open(const std::string& path, std::string& error) {
 }
 
 void FrameStats::BeginFrame() {
-    _allocStart = AllocCounter::Count();
+    _allocStart = AllocCounter::ThisThread();
     _cpuStart = ThreadCpuMicros();
     _wallStart = WallMicros();
 }
@@ -45,7 +45,7 @@ void FrameStats::BeginFrame() {
 void FrameStats::EndFrame(int64_t frame) {
     const double cpu = ThreadCpuMicros() - _cpuStart;
     const double wall = WallMicros() - _wallStart;
-    const uint64_t allocations = AllocCounter::Count() - _allocStart;
+    const uint64_t allocations = AllocCounter::ThisThread() - _allocStart;
     const int drawCalls = g_drawCalls ? g_drawCalls() : 0;
     if (_file)
         std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,

@@ -191,9 +191,18 @@ void RenderSystem::Prewarm() {
     camera.view.viewportSize = size;
     camera.name = "(prewarm)";
     renderer->RenderCamera(scene, camera, s.pipeline);
+    // Sprites: plain, clipped, and from a page of each filter.
     SpriteBatch& sprites = s.sprites;
+    const uint8_t pixels[4 * 4] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    const TextureHandle nearest = sprites.CreateTexture(2, 2, pixels, TextureFilter::Nearest);
     sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.Draw(nearest, {8.0f, 0.0f, 8.0f, 8.0f});
+    sprites.SetClipRect(SpriteRect{0.0f, 0.0f, 4.0f, 4.0f});
+    sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.Draw(nearest, {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.SetClipRect(std::nullopt);
     sprites.Flush(glm::ivec2(size));
+    sprites.DestroyTexture(nearest);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glFinish();
