@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/alloc_counter.h"
 
 namespace platform {
@@ -46,7 +47,8 @@ void FrameStats::EndFrame(int64_t frame) {
     const double cpu = ThreadCpuMicros() - _cpuStart;
     const double wall = WallMicros() - _wallStart;
     const uint64_t allocations = AllocCounter::ThisThread() - _allocStart;
-    const int drawCalls = g_drawCalls ? g_drawCalls() : 0;
+    // A frame that skipped its drawing (nothing new to show) made no calls.
+    const int drawCalls = FrameActivity::Drawn() && g_drawCalls ? g_drawCalls() : 0;
     if (_file)
         std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,
                      static_cast<unsigned long long>(allocations));
