@@ -40,7 +40,8 @@ double FramePacer::AfterFrame(double now, bool drawn) {
         return Schedule(now, 1.0 / _fps);
     }
     _lastWasPresent = false;
-    return Schedule(now, 1.0 / std::min(_fps, _refresh));
+    // The pace drawn frames keep: ours when limiting, else the display's.
+    return Schedule(now, 1.0 / (Limiting() ? _fps : _refresh));
 }
 
 }  // namespace platform

@@ -36,6 +36,8 @@ bool GlBackend::Init(const AppOptions& options, std::string& error) {
     if (GlContext* gl = RenderSystem::Context(); gl && !_offscreen) {
         _pacer = FramePacer(options.fps, gl->RefreshRate());
         if (!gl->VsyncOn()) _pacer.SetVsyncMissing();
+        Log::Info("Window: display at " + std::to_string(int(std::lround(gl->RefreshRate()))) + " Hz; frames paced to " +
+                  std::to_string(options.fps) + " fps where vsync does not hold them");
     }
     return true;
 }
