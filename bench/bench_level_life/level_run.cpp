@@ -55,8 +55,11 @@ void ReadStats(const std::string& path, LevelRun& run) {
     std::getline(in, line);  // header
     while (std::getline(in, line)) {
         std::istringstream row(line);
-        std::string frame, cpu;
-        if (std::getline(row, frame, ',') && std::getline(row, cpu, ',')) run.cpuUs.push_back(std::atof(cpu.c_str()));
+        std::string frame, cpu, wall, draws, allocs;
+        if (!std::getline(row, frame, ',') || !std::getline(row, cpu, ',')) continue;
+        run.cpuUs.push_back(std::atof(cpu.c_str()));
+        if (std::getline(row, wall, ',') && std::getline(row, draws, ',') && std::getline(row, allocs, ','))
+            run.allocations.push_back(std::atof(allocs.c_str()));
     }
     if (run.cpuUs.empty()) run.error = "no frame statistics in " + path;
     run.ok = !run.cpuUs.empty();

@@ -12,6 +12,7 @@ struct LevelRun {
     bool ok = false;
     std::string error;
     std::vector<double> cpuUs;  // main-thread CPU per frame, from --stats
+    std::vector<double> allocations;  // operator new calls per frame, from --stats
     size_t peakHeapBytes = 0;   // malloc'd bytes in use at the worst frame (in-process runs only)
     int64_t peakHeapFrame = -1;
     size_t glyphBytes = 0;      // glyph pages at the end (in-process runs only)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/frame.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/quit_signals.h"
 #include "platform/core/assets.h"
@@ -82,6 +83,7 @@ void TearDown() {
     RoutineScheduler::Reset();
     g_backend = nullptr;
     g_ownedBackend.reset();
+    FrameActivity::SetSkipping(false);
 }
 }  // namespace
 
@@ -173,6 +175,8 @@ int App::Start(int argc, const char* const* argv, const std::function<void()>& r
         return 1;
     }
     g_backend = backend;
+    FrameActivity::Reset();
+    FrameActivity::SetSkipping(backend->KeepsLastPicture());
     SessionRecording::Start();
 
     const bool buildListOk = SceneManager::LoadBuildList();
@@ -222,7 +226,8 @@ bool App::Step() {
     if (!o.stats.empty()) g_stats.BeginFrame();
     if (!backend->PollEvents()) return false;
     RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));
-    backend->Present();
+    if (FrameActivity::Drawn()) backend->Present();
+    else backend->PresentUnchanged();
     if (!o.stats.empty()) g_stats.EndFrame(g_done);
     ++g_done;
     return true;

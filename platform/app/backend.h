@@ -22,6 +22,13 @@ public:
     virtual double FrameDelta() = 0;
     // After the frame has rendered: present it (or nothing).
     virtual void Present() = 0;
+    // Whether the screen keeps showing the last presented picture, so frames
+    // with nothing new may skip drawing (FrameActivity). Offscreen and
+    // headless draw every frame: their pictures and tests stay as they were.
+    virtual bool KeepsLastPicture() const { return false; }
+    // In place of Present when the frame drew nothing: the picture stays;
+    // a back end that paces its frames waits here as it would have there.
+    virtual void PresentUnchanged() {}
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool HasRenderer() const { return false; }

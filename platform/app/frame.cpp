@@ -1,5 +1,6 @@
 #include "platform/app/frame.h"
 
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/core/world.h"
 #include "platform/routine/scheduler.h"
@@ -22,8 +23,10 @@ void RunFrame(double realDelta) {
     FrameHooks::Run(FrameStage::Tweens);        // 8. tweens
     FrameHooks::Run(FrameStage::Services);
     World::RunLateUpdate();                     // 9. after all updates
-    FrameHooks::Run(FrameStage::Render);        // 10. cameras, then canvases and overlays
-    FrameHooks::Run(FrameStage::RenderOverlay);
+    if (FrameActivity::Decide()) {              // 10. cameras, then canvases and overlays,
+        FrameHooks::Run(FrameStage::Render);    //     unless nothing could have changed
+        FrameHooks::Run(FrameStage::RenderOverlay);
+    }
     World::FlushDestroys();                     // 11. deferred destroys
     FrameHooks::Run(FrameStage::EndOfFrame);
 }

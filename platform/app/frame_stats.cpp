@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/alloc_counter.h"
 
 namespace platform {
@@ -43,7 +44,7 @@ bool FrameStats::Open(const std::string& path, std::string& error) {
 }
 
 void FrameStats::BeginFrame() {
-    _allocStart = AllocCounter::Count();
+    _allocStart = AllocCounter::ThisThread();
     _cpuStart = ThreadCpuMicros();
     _wallStart = WallMicros();
 }
@@ -51,8 +52,9 @@ void FrameStats::BeginFrame() {
 void FrameStats::EndFrame(int64_t frame) {
     const double cpu = ThreadCpuMicros() - _cpuStart;
     const double wall = WallMicros() - _wallStart;
-    const uint64_t allocations = AllocCounter::Count() - _allocStart;
-    const int drawCalls = g_drawCalls ? g_drawCalls() : 0;
+    const uint64_t allocations = AllocCounter::ThisThread() - _allocStart;
+    // A frame that skipped its drawing (nothing new to show) made no calls.
+    const int drawCalls = FrameActivity::Drawn() && g_drawCalls ? g_drawCalls() : 0;
     if (_file && std::fprintf(_file, "%lld,%.1f,%.1f,%d,%llu\n", static_cast<long long>(frame), cpu, wall, drawCalls,
                               static_cast<unsigned long long>(allocations)) < 0 && !_writeError)
         _writeError = errno;

@@ -1,7 +1,8 @@
 #pragma once
 // --stats FILE: one CSV row per frame (frame,cpu_us,wall_us,draw_calls,allocations)
 // and a one-line summary at the end, so a stall shows without a profiler.
-// cpu_us is the main thread's CPU time in the frame, wall_us its wall time.
+// cpu_us is the main thread's CPU time in the frame, wall_us its wall time,
+// allocations its operator new calls (a loader thread's are not the frame's).
 #include <cstdint>
 #include <cstdio>
 #include <functional>

@@ -30,6 +30,7 @@ const char* UsageText() {
            "  --frames N              run N frames, then exit (run: default 1)\n"
            "  --seconds S             run S seconds of simulated time, then exit\n"
            "  --dt SECONDS            fixed frame delta for headless and offscreen runs (default 1/60)\n"
+           "  --fps N                 a window's frame rate where vsync does not hold it (default 60)\n"
            "  --dump FILE             write the world as JSON at the end\n"
            "  --input FILE            scripted input (JSON list of timed actions)\n"
            "  --events                write the events stream to standard output\n"
@@ -156,6 +157,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                 message = "--dt: expected seconds per frame from 0.0001 to 1, got '" + v + "'";
                 return ParseResult::Error;
             }
+        } else if (a == "--fps") {
+            if (!need(i, a, v)) return ParseResult::Error;
+            int64_t fps = 0;
+            if (!ParseInt(v, fps) || fps < 1 || fps > 1000) {
+                message = "--fps: expected frames per second from 1 to 1000, got '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.fps = int(fps), o.fpsGiven = true;
         } else if (a == "--stats") {
             if (!need(i, a, o.stats)) return ParseResult::Error;
         } else if (a == "--dump") {
@@ -310,6 +319,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o, s
                       std::to_string(o.frames) + ")";
             return ParseResult::Error;
         }
+    }
+    if (o.fpsGiven && o.backend != BackendKind::Window) {
+        message = "--fps paces a window; headless and offscreen runs step by --dt instead";
+        return ParseResult::Error;
     }
     return ParseResult::Ok;
 }

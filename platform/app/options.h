@@ -15,6 +15,8 @@ struct AppOptions {
     int64_t frames = -1;            // -1: run: 1 frame, play: until closed
     double seconds = -1;            // simulated seconds, then stop
     double dt = 1.0 / 60.0;
+    int fps = 60;                   // a window's pace where vsync does not hold it
+    bool fpsGiven = false;
     std::string dump;
     BackendKind backend = BackendKind::Window;
     bool backendGiven = false;

@@ -15,9 +15,11 @@
 namespace platform {
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+thread_local uint64_t t_allocations = 0;  // constant-initialised: safe inside operator new
 }
 
 uint64_t AllocCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocCounter::ThisThread() { return t_allocations; }
 
 #ifdef QUELLIX_NO_ALLOC_COUNT
 bool AllocCounter::Enabled() { return false; }
@@ -31,6 +33,7 @@ bool AllocCounter::Enabled() { return true; }
 namespace {
 void* Allocate(std::size_t size) {
     platform::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++platform::t_allocations;
     if (size == 0) size = 1;
     for (;;) {
         if (void* p = std::malloc(size)) return p;

@@ -10,6 +10,9 @@ class AllocCounter {
 public:
     // Allocations since the process started.
     static uint64_t Count();
+    // Those of the calling thread only: a frame's own, without a loader
+    // thread's or the GL driver's that happen to run meanwhile.
+    static uint64_t ThisThread();
     // False when this build does not count (sanitizers).
     static bool Enabled();
 };

@@ -1,6 +1,7 @@
 #include "platform/input/input_system.h"
 
 #include "platform/app/app.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_adapter.h"
@@ -49,6 +50,8 @@ void RegisterInput() {
         return false;
     });
     FrameHooks::Add(FrameStage::Input, {nullptr, "input"}, [] { InputSystem::BeginFrame(); }, InputSystem::kHookOrder);
+    // A finger on the screen (scripted ones too) may move something any frame.
+    FrameActivity::AddProbe("fingers", [] { return !Input::Fingers().empty(); });
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // transforms say, what the world says back, and who hears about contacts.
 #include "platform/physics/physics_system.h"
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/assets.h"
 #include "platform/core/changes.h"
 #include "platform/core/game_object.h"
@@ -259,6 +260,9 @@ void PhysicsSystem::BodiesChanged() { ++S().bodyEpoch; }
 
 void PhysicsSystem::Register(Rigidbody& body) {
     if (body._registered) return;
+    // The last step moved a body: it is awake, and the frame is drawn.
+    static const bool probe = (FrameActivity::AddProbe("bodies", [] { return !World().MovedBodies().empty(); }), true);
+    (void)probe;
     BodiesChanged();
     body._registered = true;
     body._registryIndex = S().bodies.size();

@@ -8,6 +8,7 @@
 // order, low first), _isMain.
 #include <vector>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/render/camera_view.h"
@@ -28,17 +29,18 @@ public:
     static void AllCameras(std::vector<Camera*>& out);  // the same into a kept list
 
     float FieldOfView() const { return _fieldOfView; }
-    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    // Setters that change what is drawn tell the frame (FrameActivity).
+    void SetFieldOfView(float degrees) { Set(_fieldOfView, degrees); }
     float NearClipPlane() const { return _nearClipPlane; }
-    void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
+    void SetNearClipPlane(float distance) { Set(_nearClipPlane, distance); }
     float FarClipPlane() const { return _farClipPlane; }
-    void SetFarClipPlane(float distance) { _farClipPlane = distance; }
+    void SetFarClipPlane(float distance) { Set(_farClipPlane, distance); }
     const Color& BackgroundColor() const { return _backgroundColor; }
-    void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
+    void SetBackgroundColor(const Color& color) { Set(_backgroundColor, color); }
     ClearMode ClearFlags() const { return _clearFlags; }
-    void SetClearFlags(ClearMode mode) { _clearFlags = mode; }
+    void SetClearFlags(ClearMode mode) { Set(_clearFlags, mode); }
     float Depth() const { return _depth; }
-    void SetDepth(float depth) { _depth = depth; }
+    void SetDepth(float depth) { Set(_depth, depth); }
     bool IsMain() const { return _isMain; }
     void SetIsMain(bool isMain) { _isMain = isMain; }
 
@@ -67,6 +69,13 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
+    template <class T>
+    static void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        FrameActivity::NoteMotion();
+    }
+
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/frame_activity.h"
 #include "platform/scene/field_visitor.h"
 #include "platform/time/time.h"
 
@@ -31,6 +32,11 @@ void CameraNoise::ApplyFields() {
 
 void CameraNoise::LateUpdate() {
     _stage.Advance(static_cast<float>(_useUnscaledTime ? Time::UnscaledDelta() : Time::Delta()));
+    // The offset moves the drawn view, not the transform: tell the frame so.
+    const NoiseOffset now = _stage.Evaluate();
+    if (now.position != _lastOffset.position || now.rotationDegrees != _lastOffset.rotationDegrees)
+        FrameActivity::NoteMotion();
+    _lastOffset = now;
 }
 
 void CameraNoise::VisitFields(FieldVisitor& v) {

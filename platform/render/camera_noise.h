@@ -38,6 +38,7 @@ private:
     int _seed = 0;
     bool _useUnscaledTime = false;
     NoiseStage _stage;
+    NoiseOffset _lastOffset;
 };
 
 }  // namespace platform

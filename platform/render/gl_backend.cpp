@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include "platform/app/app_focus.h"
+#include "platform/app/frame_activity.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input_adapter.h"
 #include "platform/render/render_system.h"
@@ -23,6 +27,12 @@ bool GlBackend::Init(const AppOptions& options, std::string& error) {
     _dt = options.dt;
     if (!RenderSystem::Init(window, error)) return false;
     _lastCounter = SDL_GetPerformanceCounter();
+    if (GlContext* gl = RenderSystem::Context(); gl && !_offscreen) {
+        _pacer = FramePacer(options.fps, gl->RefreshRate());
+        if (!gl->VsyncOn()) _pacer.SetVsyncMissing();
+        Log::Info("Window: display at " + std::to_string(int(std::lround(gl->RefreshRate()))) + " Hz; frames paced to " +
+                  std::to_string(options.fps) + " fps where vsync does not hold them");
+    }
     return true;
 }
 
@@ -30,6 +40,7 @@ bool GlBackend::PollEvents() {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        FrameActivity::NoteEvent();
         if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
             if (GlContext* gl = RenderSystem::Context()) gl->ToggleFullscreen();
         if (SdlInputAdapter::QueueEvent(&event)) continue;
@@ -60,7 +71,27 @@ double GlBackend::FrameDelta() {
     return std::clamp(seconds, 0.0, 1.0);
 }
 
-void GlBackend::Present() { RenderSystem::Present(); }
+double GlBackend::Now() const { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+void GlBackend::Pace(bool drawn) {
+    if (_offscreen) return;
+    const double wait = _pacer.AfterFrame(Now(), drawn);
+    if (wait <= 0) return;
+    // Nothing on screen moves: the next event ends the wait at once. A drawn
+    // frame sleeps its time out, or mouse motion would raise the rate.
+    if (!drawn) {
+        SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void GlBackend::Present() {
+    RenderSystem::Present();
+    Pace(true);
+}
+
+void GlBackend::PresentUnchanged() { Pace(false); }
 
 int GlBackend::Width() const { return RenderSystem::ScreenSize().x; }
 int GlBackend::Height() const { return RenderSystem::ScreenSize().y; }

@@ -1,8 +1,11 @@
 #pragma once
 // Internal: the window and offscreen back ends of the app (SDL events go to the
 // input unit; focus and background events to AppFocus; F11 toggles full
-// screen; offscreen frames use the fixed --dt).
+// screen; offscreen frames use the fixed --dt). A window keeps its picture
+// while nothing changes and paces its frames (FramePacer); offscreen draws
+// every frame as fast as it can.
 #include "platform/app/backend.h"
+#include "platform/app/frame_pacer.h"
 
 namespace platform::render_detail {
 
@@ -14,6 +17,8 @@ public:
     bool PollEvents() override;
     double FrameDelta() override;
     void Present() override;
+    bool KeepsLastPicture() const override { return !_offscreen; }
+    void PresentUnchanged() override;
     int Width() const override;
     int Height() const override;
     bool HasRenderer() const override { return true; }
@@ -22,6 +27,10 @@ private:
     bool _offscreen;
     double _dt = 1.0 / 60.0;
     unsigned long long _lastCounter = 0;
+    FramePacer _pacer;
+
+    double Now() const;
+    void Pace(bool drawn);
 };
 
 }  // namespace platform::render_detail

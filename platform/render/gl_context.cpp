@@ -46,6 +46,7 @@ struct GlContext::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool offscreen = false;
+    bool vsync = false;
     std::string description;
 };
 
@@ -147,7 +148,8 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
     }
     impl->description = versionText + " on " + (renderer ? renderer : "?") + (offscreen ? " (offscreen)" : "");
     if (!offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-        Log::Warning(std::string("Window: vsync unavailable (SDL: ") + SDL_GetError() + ")");
+        Log::Warning(std::string("Window: vsync unavailable (SDL: ") + SDL_GetError() + "); frames are paced by sleeping");
+    impl->vsync = !offscreen && options.vsync && SDL_GL_GetSwapInterval() == 1;
     if (offscreen) SDL_GL_SetSwapInterval(0);
     Log::Info("Window: " + impl->description);
     return std::unique_ptr<GlContext>(new GlContext(std::move(impl)));
@@ -170,6 +172,14 @@ glm::ivec2 GlContext::WindowSize() const {
 }
 
 bool GlContext::IsOffscreen() const { return _impl->offscreen; }
+
+bool GlContext::VsyncOn() const { return _impl->vsync; }
+
+double GlContext::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(_impl->window, &mode) != 0 || mode.refresh_rate <= 0) return 60.0;
+    return double(mode.refresh_rate);
+}
 
 bool GlContext::IsFullscreen() const {
     return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

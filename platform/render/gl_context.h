@@ -37,6 +37,8 @@ public:
     glm::ivec2 DrawableSize() const;      // pixels of the back buffer
     glm::ivec2 WindowSize() const;        // window units (smaller on high-density screens)
     bool IsOffscreen() const;
+    bool VsyncOn() const;                 // the driver took a swap interval of 1
+    double RefreshRate() const;           // of the window's display, Hz (60 when it does not say)
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);  // desktop-sized, borderless
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/log.h"
 #include "platform/core/assets.h"
 #include "platform/render/shader_info.h"
@@ -58,14 +59,18 @@ bool Material::IsTransparent() const { return _info && _info->transparent; }
 
 void Material::SetColor(std::string_view name, const glm::vec4& color) {
     auto it = _colors.find(name);
+    if (it != _colors.end() && it->second == color) return;
     if (it != _colors.end()) it->second = color;
     else _colors.emplace(std::string(name), color);
+    FrameActivity::NoteMotion();
 }
 
 void Material::SetFloat(std::string_view name, float value) {
     auto it = _floats.find(name);
+    if (it != _floats.end() && it->second == value) return;
     if (it != _floats.end()) it->second = value;
     else _floats.emplace(std::string(name), value);
+    FrameActivity::NoteMotion();
 }
 
 glm::vec4 Material::GetColor(std::string_view name) const {

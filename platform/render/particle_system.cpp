@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/render_codecs.h"
@@ -107,6 +108,13 @@ void ParticleSystem::ApplyFields() {
 void ParticleSystem::Awake() { ApplyFields(); }
 
 void ParticleSystem::OnEnable() {
+    static const bool probe = (FrameActivity::AddProbe("particles", [] {
+                                   for (const ParticleSystem* p : All())
+                                       if (p->ParticleCount() > 0 || p->IsEmitting()) return true;
+                                   return false;
+                               }),
+                               true);
+    (void)probe;
     auto& list = Live();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }

@@ -1,6 +1,7 @@
 #include "platform/render/render_registry.h"
 
 #include "platform/app/app.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/app/frame_stats.h"
 #include "platform/core/log.h"
@@ -32,11 +33,19 @@ void RegisterRender() {
     Backends::Register(BackendKind::Offscreen, [] { return std::make_unique<render_detail::GlBackend>(true); });
     FrameHooks::Add(FrameStage::Render, {nullptr, "render.cameras"}, [] { RenderSystem::RenderCameras(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "render.sprites"}, [] { RenderSystem::FlushSprites(); }, RenderSystem::kFlushSpritesOrder);
+    // A picture asked of this frame needs the frame drawn (a window skips still frames).
+    FrameActivity::AddProbe("screenshot", [] {
+        for (const ScreenshotRequest& r : RenderSystem::Screenshots().Pending())
+            if (r.frame == Time::FrameCount()) return true;
+        return false;
+    });
     FrameHooks::Add(FrameStage::EndOfFrame, {nullptr, "render.capture"}, [] { RenderSystem::CaptureIfRequested(Time::FrameCount()); });
-    // Every picture asked for is written, or the run fails naming it.
-    static bool finishAdded = false;
-    if (!finishAdded) {
-        finishAdded = true;
+    // The app keeps its hooks for good: add them once.
+    static bool hooksAdded = false;
+    if (!hooksAdded) {
+        hooksAdded = true;
+        App::AddBeforeFirstFrameHook([] { RenderSystem::Prewarm(); });
+        // Every picture asked for is written, or the run fails naming it.
         App::AddFinishHook([] {
             ScreenshotRequests& shots = RenderSystem::Screenshots();
             for (const auto& request : shots.Pending())

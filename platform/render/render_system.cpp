@@ -2,12 +2,19 @@
 
 #include "platform/render/gizmos.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/app/app.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/gl.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_simulation.h"
+#include "platform/render/shader_info.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/device.h"
@@ -152,6 +159,54 @@ ScreenshotRequests& RenderSystem::Screenshots() { return S().screenshots; }
 
 void RenderSystem::Present() {
     if (S().context) S().context->SwapBuffers();
+}
+
+// Before the first frame: one frame of every kind of draw, so the driver
+// builds what it builds at a first draw (a software driver compiles its
+// shader variants then, which took a scene change 160 ms and 100,000
+// allocations) here rather than inside a frame. The picture is cleared after.
+void RenderSystem::Prewarm() {
+    State& s = S();
+    if (!s.context || !s.renderer) return;
+    Renderer* renderer = s.renderer.get();
+    const glm::vec2 size(ScreenSize());
+    std::shared_ptr<const Mesh> cube = Mesh::Builtin("Cube");
+    if (!cube) return;
+    // Each built-in shader on a cube in front of the camera, with and without
+    // shadows received, opaque and transparent ones alike; particles; sprites.
+    std::vector<std::unique_ptr<Material>> materials;
+    RenderScene scene;
+    scene.light = DirectionalLightData{};
+    for (const ShaderInfo& info : ShaderLibrary::All()) {
+        materials.push_back(std::make_unique<Material>(info.name));
+        for (bool receive : {true, false})
+            scene.items.push_back({cube.get(), materials.back().get(), glm::mat4(1.0f), -1, true, receive});
+    }
+    for (DrawItem& item : scene.items) item.matrix[3] = glm::vec4(0.0f, 0.0f, 5.0f, 1.0f);
+    ParticleSettings settings;
+    settings.startLifetime = {10.0f, 10.0f};
+    ParticleSimulation particles(settings);
+    particles.EmitFrom(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 5.0f)), 4);
+    scene.particles.push_back({&particles, nullptr});
+    CameraData camera;
+    camera.view.viewportSize = size;
+    camera.name = "(prewarm)";
+    renderer->RenderCamera(scene, camera, s.pipeline);
+    // Sprites: plain, clipped, and from a page of each filter.
+    SpriteBatch& sprites = s.sprites;
+    const uint8_t pixels[4 * 4] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    const TextureHandle nearest = sprites.CreateTexture(2, 2, pixels, TextureFilter::Nearest);
+    sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.Draw(nearest, {8.0f, 0.0f, 8.0f, 8.0f});
+    sprites.SetClipRect(SpriteRect{0.0f, 0.0f, 4.0f, 4.0f});
+    sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.Draw(nearest, {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.SetClipRect(std::nullopt);
+    sprites.Flush(glm::ivec2(size));
+    sprites.DestroyTexture(nearest);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glFinish();
 }
 
 RenderPipeline& RenderSystem::Pipeline() { return S().pipeline; }

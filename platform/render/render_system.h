@@ -49,6 +49,9 @@ public:
     static void CaptureIfRequested(long long frame);
     static ScreenshotRequests& Screenshots();
     static void Present();
+    // Draws one frame of every kind of draw and clears it: what a driver
+    // builds at a first draw is built before the first frame (a no-op headless).
+    static void Prewarm();
 
     static RenderPipeline& Pipeline();
     static const RenderStats& LastFrameStats();

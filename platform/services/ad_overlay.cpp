@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/app/app.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -11,6 +12,7 @@
 #include "platform/services/device.h"
 #include "platform/services/services_system.h"
 #include "platform/services/video_ads.h"
+#include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_batch.h"
 #include "platform/ui/ui_system.h"
@@ -31,6 +33,10 @@ const glm::vec4 kBannerEdge{0.55f, 0.58f, 0.64f, 1.0f};
 float Unit(glm::vec2 screen) { return std::max(0.5f, std::min(screen.x, screen.y) / 540.0f); }
 
 UiRect RectAt(float x, float y, float w, float h) { return {{x, y}, {x + w, y + h}}; }
+
+// The overlay's texts at their sizes, for PrepareGlyphs and the drawing alike.
+constexpr float kBadgeSize = 22, kPlacementSize = 40, kCountdownSize = 30, kSkipSize = 26;
+constexpr float kBannerTextShare = 0.42f;  // of the banner's height
 
 void Label(DrawList& out, const std::string& text, const UiRect& rect, float size, glm::vec4 color, bool bold,
            TextAnchor align = TextAnchor::MiddleCenter) {
@@ -54,18 +60,18 @@ void DrawVideoAd(DrawList& out, const VideoAdState& ad, glm::vec2 screen) {
     Box(out, l.screen, kPanel);
     if (ad.testMode) {
         Box(out, l.testLabel, kBadge);
-        Label(out, VideoAds::kTestAdLabel, l.testLabel, 22 * u, kDark, true);
+        Label(out, VideoAds::kTestAdLabel, l.testLabel, kBadgeSize * u, kDark, true);
     }
-    Label(out, ad.placement, l.placement, 40 * u, kLight, true);
+    Label(out, ad.placement, l.placement, kPlacementSize * u, kLight, true);
     if (ad.closeAvailable) {
         Box(out, l.closeButton, kButton);
-        Label(out, AdOverlay::kCloseLabel, l.closeButton, 30 * u, kDark, true);
+        Label(out, AdOverlay::kCloseLabel, l.closeButton, kCountdownSize * u, kDark, true);
     } else {
-        Label(out, AdOverlay::CountdownText(ad), l.countdown, 30 * u, kLight, true);
+        Label(out, AdOverlay::CountdownText(ad), l.countdown, kCountdownSize * u, kLight, true);
     }
     if (ad.skipAvailable) {
         Box(out, l.skipButton, kButton);
-        Label(out, AdOverlay::kSkipLabel, l.skipButton, 26 * u, kDark, true);
+        Label(out, AdOverlay::kSkipLabel, l.skipButton, kSkipSize * u, kDark, true);
     }
 }
 
@@ -74,7 +80,7 @@ UiRect FromBottom(const BannerStrip& b, glm::vec2 screen) {
     return RectAt(float(b.x), screen.y - float(b.y + b.height), float(b.width), float(b.height));
 }
 
-std::vector<BannerStrip> Banners(glm::vec2 screen) {
+const std::vector<BannerStrip>& Banners(glm::vec2 screen) {
     const int width = int(screen.x), height = int(screen.y);
     return ServicesSystem::BannerAds().VisibleBanners(width, height, Device::SafeAreaInsetsFor(width, height));
 }
@@ -84,7 +90,7 @@ void DrawBanners(DrawList& out, glm::vec2 screen) {
         const UiRect strip = FromBottom(b, screen);
         Box(out, strip, kBanner);
         Box(out, RectAt(strip.min.x, strip.max.y - 1.0f, strip.Size().x, 1.0f), kBannerEdge);
-        Label(out, b.test ? AdOverlay::kTestBannerLabel : b.unitId, strip, b.height * 0.42f, kDark, false);
+        Label(out, b.test ? AdOverlay::kTestBannerLabel : b.unitId, strip, b.height * kBannerTextShare, kDark, false);
     }
 }
 
@@ -110,8 +116,9 @@ AdOverlayLayout AdOverlay::Layout(glm::vec2 screen, const UiRect& safe) {
     return l;
 }
 
-std::vector<UiRect> AdOverlay::BannerRects(glm::vec2 screen) {
-    std::vector<UiRect> rects;
+const std::vector<UiRect>& AdOverlay::BannerRects(glm::vec2 screen) {
+    static std::vector<UiRect> rects;
+    rects.clear();
     if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return rects;
     for (const BannerStrip& b : Banners(screen)) rects.push_back(FromBottom(b, screen));
     return rects;
@@ -123,10 +130,15 @@ std::string AdOverlay::CountdownText(const VideoAdState& ad) {
 
 DrawList AdOverlay::BuildDrawList(glm::vec2 screen) {
     DrawList out;
-    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return out;
+    BuildDrawList(screen, out);
+    return out;
+}
+
+void AdOverlay::BuildDrawList(glm::vec2 screen, DrawList& out) {
+    out.Clear();
+    if (!ServicesSystem::Started() || screen.x <= 0 || screen.y <= 0) return;
     DrawBanners(out, screen);
     if (const VideoAdState* ad = ServicesSystem::VideoAds().Showing()) DrawVideoAd(out, *ad, screen);
-    return out;
 }
 
 void AdOverlay::ProcessInput() {
@@ -147,16 +159,97 @@ void AdOverlay::ProcessInput() {
     }
 }
 
+namespace {
+
+bool g_drawAlways = false;
+
+// Everything the overlay's quads are made from; the same again, the same quads.
+struct Shown {
+    glm::vec2 screen{0.0f};
+    UiRect safe;
+    uint64_t banners = 0;
+    bool started = false, video = false, testMode = false, skip = false, close = false;
+    std::string_view placement;  // the shown ad's, read while it shows
+    long long countdown = 0;
+};
+
+bool Same(const Shown& a, const Shown& b, const std::string& builtPlacement) {
+    return a.screen == b.screen && a.safe == b.safe && a.banners == b.banners && a.started == b.started &&
+           a.video == b.video && a.testMode == b.testMode && a.skip == b.skip && a.close == b.close &&
+           a.countdown == b.countdown && a.placement == builtPlacement;
+}
+
+size_t g_rebuilds = 0;
+
+Shown Now(glm::vec2 screen) {
+    Shown s;
+    s.screen = screen;
+    s.started = ServicesSystem::Started();
+    if (!s.started) return s;
+    s.safe = Device::SafeAreaFor(screen);
+    s.banners = ServicesSystem::BannerAds().Version();
+    if (const VideoAdState* ad = ServicesSystem::VideoAds().Showing()) {
+        s.video = true;
+        s.testMode = ad->testMode, s.skip = ad->skipAvailable, s.close = ad->closeAvailable;
+        s.placement = ad->placement;
+        s.countdown = static_cast<long long>(std::ceil(std::max(0.0, ad->remainingSeconds) - 1e-9));
+    }
+    return s;
+}
+
+}  // namespace
+
+void AdOverlay::SetDrawing(bool always) { g_drawAlways = always; }
+
+size_t AdOverlay::Rebuilds() { return g_rebuilds; }
+
 void AdOverlay::Render() {
-    if (!RenderSystem::HasRenderer()) return;  // headless: nothing would be drawn
+    if (!RenderSystem::HasRenderer() && !g_drawAlways) return;  // headless: nothing would be drawn
+    static DrawList list;
+    static Shown built;
+    static std::string builtPlacement;
+    static bool once = false;
     // The interface's screen size, so that drawing and taps agree with it.
-    DrawList list = BuildDrawList(UiSystem::ScreenSize());
+    const glm::vec2 screen = UiSystem::ScreenSize();
+    const Shown now = Now(screen);
+    if (!once || !Same(now, built, builtPlacement)) {
+        BuildDrawList(screen, list);
+        built = now;
+        builtPlacement = now.placement;
+        built.placement = {};
+        once = true;
+        ++g_rebuilds;
+    }
     if (list.Size() == 0) return;
-    static UiBatchSubmitter submitter(RenderSystem::Sprites());
-    submitter.Submit(list);
+    UiSystem::Submitter().Submit(list);
+}
+
+void AdOverlay::PrepareGlyphs(glm::vec2 screen) {
+    const float u = Unit(screen);
+    // Sizes as the text layout rounds them, with the canvas scale of 1 the overlay draws at.
+    auto prepare = [](float size, bool bold, std::string_view text) {
+        if (const FontAtlas* atlas = Fonts::Get(bold, std::max(1, int(std::lround(size))))) atlas->Prepare(text);
+    };
+    prepare(kBadgeSize * u, true, VideoAds::kTestAdLabel);
+    prepare(kPlacementSize * u, true, "videorewardedVideo");
+    prepare(kCountdownSize * u, true, "0123456789");
+    prepare(kCountdownSize * u, true, kCloseLabel);
+    prepare(kSkipSize * u, true, kSkipLabel);
+    const float banner = float(BannerAds::BannerHeightPixels(int(screen.x), int(screen.y))) * kBannerTextShare;
+    prepare(banner, false, kTestBannerLabel);
+    if (ServicesSystem::Started()) {
+        prepare(banner, false, ServicesSystem::VideoAds().Settings().bannerUnitIdTest);
+        prepare(banner, false, ServicesSystem::VideoAds().Settings().bannerUnitIdProduction);
+    }
 }
 
 void RegisterAdOverlay() {
+    static bool once = false;  // the app keeps its hooks for good
+    if (!once)
+        App::AddBeforeFirstFrameHook([] {
+            if (UiSystem::IsDrawing()) AdOverlay::PrepareGlyphs(UiSystem::ScreenSize());
+        });
+    once = true;
     FrameHooks::Add(FrameStage::Input, {nullptr, "ad_overlay.input"}, [] { AdOverlay::ProcessInput(); }, AdOverlay::kInputOrder);
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ad_overlay.render"}, [] { AdOverlay::Render(); }, AdOverlay::kRenderOrder);
 }

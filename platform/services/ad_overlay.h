@@ -43,17 +43,30 @@ public:
     // The video ad's parts on this screen, inside its safe area (Device's for that size unless given).
     static AdOverlayLayout Layout(glm::vec2 screen);
     static AdOverlayLayout Layout(glm::vec2 screen, const UiRect& safeArea);
-    // The loaded banners on this screen, in screen pixels (origin bottom-left, y up).
-    static std::vector<UiRect> BannerRects(glm::vec2 screen);
+    // The loaded banners on this screen, in screen pixels (origin bottom-left,
+    // y up); the list is the overlay's own, valid until the next call.
+    static const std::vector<UiRect>& BannerRects(glm::vec2 screen);
     // The countdown as shown: whole seconds left, rounded up ("3").
     static std::string CountdownText(const VideoAdState& ad);
     // The overlay's quads for this screen: the shown video ad (if any) over the banners.
     static DrawList BuildDrawList(glm::vec2 screen);
+    static void BuildDrawList(glm::vec2 screen, DrawList& out);  // into a kept list
 
     // Input stage: claims this frame's presses while an ad shows; runs skip and close taps.
     static void ProcessInput();
-    // RenderOverlay stage: queues BuildDrawList() into the renderer's sprite batch.
+    // RenderOverlay stage: queues the overlay's quads into the renderer's
+    // sprite batch. They are built again only when what they show changes (a
+    // banner loads, the screen or its safe area, an ad's countdown second or
+    // buttons), so a steady frame allocates nothing.
     static void Render();
+    // Builds the quads without a renderer too (benchmarks of the interface's cost).
+    static void SetDrawing(bool always);
+    // Rasterises the glyphs of every text the overlay may show on this screen
+    // (labels, placements, the countdown's digits), so an ad appearing or
+    // counting down rasterises nothing; before the first frame where drawn.
+    static void PrepareGlyphs(glm::vec2 screen);
+    // How many times Render has built its quads (only when what they show changed).
+    static size_t Rebuilds();
 };
 
 // Installs the Input and RenderOverlay hooks. Safe to call more than once.

@@ -9,6 +9,16 @@
 
 namespace platform {
 
+namespace {
+// Versions are unique across instances too: a kept layout never matches another's.
+uint64_t NextVersion() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+BannerAds::BannerAds(std::string testUnitId) : _testUnitId(std::move(testUnitId)), _version(NextVersion()) {}
+
 void BannerAds::Initialize(std::function<void(InitializationStatus)> onComplete) {
     _initCallbacks.push_back(std::move(onComplete));
 }
@@ -29,6 +39,7 @@ bool BannerAds::LoadAd(BannerViewId view, const AdRequest&) {
     }
     View& v = _views[view - 1];
     if (!v.loaded) EventStream::Emit("banner", {{"unit", v.unitId}});
+    if (!v.loaded) _version = NextVersion();
     v.loaded = true;
     return true;
 }
@@ -56,8 +67,14 @@ int BannerAds::BannerHeightPixels(int screenWidth, int screenHeight) {
     return static_cast<int>(std::lround(bannerDp * pixelsPerDp));
 }
 
-std::vector<BannerStrip> BannerAds::VisibleBanners(int screenWidth, int screenHeight, const ScreenInsets& safe) const {
-    std::vector<BannerStrip> strips;
+const std::vector<BannerStrip>& BannerAds::VisibleBanners(int screenWidth, int screenHeight,
+                                                          const ScreenInsets& safe) const {
+    Laid& laid = _laid;
+    if (laid.width == screenWidth && laid.height == screenHeight && laid.safe == safe && laid.version == _version)
+        return laid.strips;
+    laid.width = screenWidth, laid.height = screenHeight, laid.safe = safe, laid.version = _version;
+    std::vector<BannerStrip>& strips = laid.strips;
+    strips.clear();
     const int height = BannerHeightPixels(screenWidth, screenHeight);
     const int width = std::max(0, screenWidth - safe.left - safe.right);
     for (auto& v : _views) {

@@ -28,7 +28,7 @@ struct BannerStrip {
 class BannerAds {
 public:
     // `testUnitId` marks banners of that unit as test banners.
-    explicit BannerAds(std::string testUnitId = {}) : _testUnitId(std::move(testUnitId)) {}
+    explicit BannerAds(std::string testUnitId = {});
 
     // The callback runs at the next Update(), on the main thread.
     void Initialize(std::function<void(InitializationStatus)> onComplete);
@@ -39,7 +39,12 @@ public:
     void Update();
 
     // Loaded banners laid out for a screen of this size, inside its safe area.
-    std::vector<BannerStrip> VisibleBanners(int screenWidth, int screenHeight, const ScreenInsets& safe = {}) const;
+    // The list is kept until a banner loads or the screen or its safe area
+    // changes, so asking every frame costs nothing.
+    const std::vector<BannerStrip>& VisibleBanners(int screenWidth, int screenHeight,
+                                                   const ScreenInsets& safe = {}) const;
+    // Grows whenever a banner loads.
+    uint64_t Version() const { return _version; }
     // Height of a smart banner: 32, 50 or 90 density-independent pixels by
     // the screen's height, in pixels; the density takes the shorter side as a
     // phone's 360 dp, so a landscape screen gets a landscape phone's banner.
@@ -55,6 +60,14 @@ private:
     bool _initialized = false;
     std::vector<std::function<void(InitializationStatus)>> _initCallbacks;
     std::vector<View> _views;
+    uint64_t _version;
+    struct Laid {
+        int width = -1, height = -1;
+        ScreenInsets safe;
+        uint64_t version = 0;
+        std::vector<BannerStrip> strips;
+    };
+    mutable Laid _laid;
 };
 
 }  // namespace platform

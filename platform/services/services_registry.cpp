@@ -1,9 +1,11 @@
 #include "platform/services/services_registry.h"
 
 #include "platform/app/app.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/services/notifications.h"
 #include "platform/services/services_system.h"
+#include "platform/services/video_ads.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/time.h"
 
@@ -15,6 +17,8 @@ void RegisterServices() {
     // Unscaled time: an ad counts down at time scale 0 too. Keyed, so adding it
     // again is harmless, and needed after the hooks were cleared (tests do).
     FrameHooks::Add(FrameStage::Services, {nullptr, "services"}, [] { ServicesSystem::Update(Time::UnscaledDelta()); });
+    // A shown video ad counts down.
+    FrameActivity::AddProbe("video ad", [] { return ServicesSystem::Started() && ServicesSystem::VideoAds().Showing() != nullptr; });
     // The start-up hook and the command are kept by the app for good: once.
     static bool registered = false;
     if (registered) return;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/app/frame_activity.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
 
@@ -174,6 +175,9 @@ Tween TweenSystem::To(int components, Getter get, Setter set, const glm::vec4& e
         Log::Error("TweenSystem::To: a tween needs a getter and a setter");
         return Tween();
     }
+    // A running tween moves something every frame: the frame is drawn.
+    static const bool probe = (FrameActivity::AddProbe("tweens", [] { return TweenSystem::ActiveCount() > 0; }), true);
+    (void)probe;
     TweenState s;
     s.id = R().nextId++;
     s.components = std::clamp(components, 1, 4);

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_registry.h"
 
 #include "platform/app/app.h"
+#include "platform/app/frame_activity.h"
 #include "platform/app/frame_hooks.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/component_registry.h"
@@ -43,6 +44,8 @@ void InstallUiFrameHooks() {
     FrameHooks::Add(FrameStage::Input, {nullptr, "ui.input"}, [] { UiSystem::ProcessInput(); });
     FrameHooks::Add(FrameStage::Tweens, {nullptr, "tweens"}, [] { TweenSystem::Advance(); });
     FrameHooks::Add(FrameStage::RenderOverlay, {nullptr, "ui.render"}, [] { UiSystem::Render(); }, 0);
+    // A focused field's caret blinks.
+    FrameActivity::AddProbe("text field", [] { return InputField::Focused() != nullptr; });
     InputScript::SetObjectResolver([](std::string_view name, ScreenRect* rect) {
         UiRect r;
         if (!UiSystem::FindScreenRect(name, r)) return false;

@@ -97,6 +97,11 @@ DrawList UiSystem::BuildDrawList() {
     return list;
 }
 
+UiBatchSubmitter& UiSystem::Submitter() {
+    Batch();
+    return *S().submitter;
+}
+
 SpriteBatch& UiSystem::Batch() {
     State& s = S();
     if (!s.submitter) s.submitter = std::make_unique<UiBatchSubmitter>(RenderSystem::Sprites());

@@ -15,6 +15,7 @@
 namespace platform {
 
 class SpriteBatch;
+class UiBatchSubmitter;
 
 class UiSystem {
 public:
@@ -42,6 +43,9 @@ public:
     static bool FindScreenRect(std::string_view name, UiRect& out);
 
     static SpriteBatch& Batch();
+    // What hands interface textures to the batch: one for every overlay, so a
+    // texture two of them draw (a glyph page) is in the batch's atlas once.
+    static UiBatchSubmitter& Submitter();
     // Quads of the last Render (what the batch was given).
     static size_t LastQuadCount();
     // How many times Render has laid out and built quads: only when something

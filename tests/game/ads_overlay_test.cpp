@@ -6,6 +6,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/banner_ads.h"
 #include "platform/services/services_system.h"
@@ -124,6 +125,28 @@ TEST_F(AdOverlayTest, BannerIsAStripAcrossTheBottom) {
         EXPECT_FALSE(Near(Pixel(image, {x, 1.0f}), kClear)) << x;
         EXPECT_TRUE(Near(Pixel(image, {x, float(height) + 2.0f}), kClear)) << x;
     }
+}
+
+TEST_F(AdOverlayTest, TheOverlayBuildsItsQuadsOnlyWhenWhatTheyShowChanges) {
+    AdOverlay::SetDrawing(true);  // no renderer here
+    auto rebuildsAfter = [](auto&& act) {
+        const size_t before = AdOverlay::Rebuilds();
+        act();
+        for (int i = 0; i < 3; ++i) AdOverlay::Render();  // steady frames build nothing more
+        RenderSystem::FlushSprites();
+        return AdOverlay::Rebuilds() - before;
+    };
+    rebuildsAfter([] {});
+    EXPECT_EQ(rebuildsAfter([] {}), 0u) << "nothing shown, nothing changed";
+    auto& banners = ServicesSystem::BannerAds();
+    const BannerViewId view = banners.CreateBannerView("unit", AdSize::SmartBanner, AdPosition::Bottom);
+    EXPECT_EQ(rebuildsAfter([&] { banners.LoadAd(view); }), 1u) << "a banner loads";
+    EXPECT_EQ(rebuildsAfter([&] { banners.LoadAd(view); }), 0u) << "the same banner again";
+    EXPECT_EQ(rebuildsAfter([&] { ShowAd(0.0); }), 1u) << "a video ad shows";
+    EXPECT_EQ(rebuildsAfter([] { ServicesSystem::Update(0.3); }), 0u) << "within the countdown's second";
+    EXPECT_EQ(rebuildsAfter([] { ServicesSystem::Update(1.0); }), 1u) << "the countdown's next second";
+    EXPECT_EQ(rebuildsAfter([] { UiSystem::SetScreenSizeOverride({600, 960}); }), 1u) << "another screen";
+    AdOverlay::SetDrawing(false);
 }
 
 TEST_F(AdOverlayTest, TapsOnTheButtonsEndTheAd) {

@@ -27,6 +27,13 @@ TEST(CommandLineTest, AbsurdTimesAreRefused) {
         {{"run", "s.json", "--seconds", "1e400"}, "--seconds"},
         {{"run", "s.json", "--seconds", "-1"}, "--seconds"},
         {{"run", "s.json", "--dt", "0.02", "--seconds", "10"}, nullptr},
+        {{"play", "--fps", "0"}, "--fps: expected frames per second from 1 to 1000, got '0'"},
+        {{"play", "--fps", "60.5"}, "--fps: expected"},
+        {{"play", "--fps", "1001"}, "--fps: expected"},
+        {{"play", "--headless", "--fps", "30"}, "--fps paces a window"},
+        {{"play", "--offscreen", "--fps", "30"}, "--fps paces a window"},
+        {{"play", "--window", "--fps", "30"}, nullptr},
+        {{"play", "--fps", "144"}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"quellix"};
