@@ -748,7 +748,8 @@ def level_map_page():
     height = MAP_TOP + (count - 1) * MAP_ROW + 260
     header_back = ui("Map Header Back", [rect((0, 0), (1, 1), pos=(0, 1500), size=(6000, 3000)),
                                          image(PANEL[:3] + [1], target=True)])
-    return keyed("map_page", "Level Map", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("map_page", "Level Map", [fill_parent(), {"type": "CanvasGroup"},
+                                           {"type": "BackKey", "_button": ids("map_close")}], [
         ui("Map Back", [beyond_column(), image([0.09, 0.11, 0.19, 1], target=True)]),
         keyed("map_scroll", "Map Scroll", [rect((0, 0), (1, 1), pos=(0, -MAP_HEADER / 2), size=(0, -MAP_HEADER)),
                                            image([0, 0, 0, 0], target=True),
@@ -762,14 +763,15 @@ def level_map_page():
             ui("Map Title", [rect((0.5, 0.5), pos=(0, -10), size=(700, 110))] + text("Levels", 72, WHITE, True, term="LEVELS")),
             button("Map Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -10), size=(120, 120)), None,
                    [call("progress", "LevelMap", "Close"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png"),
+                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png", key="map_close"),
         ]),
     ], active=False)
 
 
 def finale_page():
     # After the last level: the whole list done, then the next round.
-    return keyed("finale_page", "Finale", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("finale_page", "Finale", [fill_parent(), {"type": "CanvasGroup"},
+                                           {"type": "BackKey", "_button": ids("finale_continue")}], [
         ui("Finale Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.72], target=True)]),
         ui("Finale Star", [rect((0.5, 0.5), pos=(0, 480), size=(380, 380)), image(GOLD, "assets/textures/star.png")]),
         ui("Finale Title", [rect((0.5, 0.5), pos=(0, 170), size=(980, 240))]
@@ -788,7 +790,7 @@ def finale_page():
                 call("button_audio", "AudioSource", "Play")], color=TEAL, label_size=48, term="LEVEL_MAP"),
         button("Finale Continue Button", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)), "Keep playing",
                [call("progress", "Finale", "Close"), call("button_audio", "AudioSource", "Play")],
-               color=GREEN, label_size=64, term="KEEP_PLAYING"),
+               color=GREEN, label_size=64, term="KEEP_PLAYING", key="finale_continue"),
     ], active=False)
 
 
@@ -798,7 +800,8 @@ def restart_confirm():
     restart_calls = lambda operation: [call("settings", "RestartGame", operation),
                                        call("settings_panel", "SettingsMenu", "Disable"),
                                        call("button_audio", "AudioSource", "Play")]
-    return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"},
+                                                        {"type": "BackKey", "_button": ids("restart_no")}], [
         ui("Restart Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
         ui("Restart Dialog", [rect((0.5, 0.5), size=(860, 720)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
             ui("Restart Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -45), size=(780, 110))]
@@ -818,7 +821,7 @@ def restart_confirm():
                    restart_calls("Confirm"), color=RED, label_size=58, term="YES"),
             button("Restart No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(185, 60), size=(340, 140)), "No",
                    [call("settings", "RestartGame", "Cancel"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO"),
+                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO", key="restart_no"),
         ]),
     ], active=False)
 
