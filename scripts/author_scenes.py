@@ -739,7 +739,7 @@ def map_path(count):
         x = map_x(k) + (map_x(k + 1) - map_x(k)) * f
         y = -(MAP_TOP + (k + f) * MAP_ROW)
         dots.append(ui("Path Dot", [rect((0.5, 1), pos=(round(x), round(y)), size=(18, 18)),
-                                    image([1, 1, 1, 0.35], "assets/textures/map_node.png")]))
+                                    image([1, 1, 1, 0.35], "assets/textures/map_dot.png")]))
     return ui("Map Path", [fill_parent()], dots)
 
 
