@@ -428,7 +428,8 @@ def settings_panel():
     # The panel is modal: a shade over the whole screen, first under the
     # panel's group so it fades with it, takes every touch outside the panel
     # and closes it.
-    blocker = button("Settings Blocker", rect((0, 0), (1, 1), size=(6000, 6000)), None,
+    # Far past the panel on every side: on landscape screens it sits in the window's corner.
+    blocker = button("Settings Blocker", rect((0, 0), (1, 1), size=(20000, 20000)), None,
                      [call("settings_panel", "SettingsMenu", "Disable"), call("button_audio", "AudioSource", "Play")],
                      color=SHADE)
     blocker["components"][1] = image([0.04, 0.05, 0.10, 0.35], target=True)

@@ -217,6 +217,32 @@ TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
     }
 }
 
+// The shades of the modal panels take every touch of the window, the settings
+// panel's too, which sits in the window's corner rather than in the column.
+TEST_F(ScreenLayoutTest, EveryShadeCoversTheWholeWindow) {
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    for (const char* name : {"Settings Panel", "Reset Confirm", "Restart Confirm", "Finale", "Level Map"})
+        Find(scene, name)->SetActive(true);
+    if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Device::SetScreenSize(shape.width, shape.height);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(shape.safeArea));
+        Frames(1);
+        const glm::vec2 size(shape.width, shape.height);
+        int shades = 0;
+        for (const UiElement& e : UiLayout::Run(size).elements) {
+            if (!e.rect || !IsShade(*e.object) || e.object->Name() == "Start Button") continue;
+            ++shades;
+            const UiRect& r = e.screenRect;
+            EXPECT_TRUE(r.min.x <= 0 && r.min.y <= 0 && r.max.x >= size.x && r.max.y >= size.y)
+                << "a gap beside " << Describe({e.object->HierarchyPath(), r});
+        }
+        EXPECT_GE(shades, 4);
+    }
+}
+
 // Reference pixels between a button's edges and its label.
 constexpr glm::vec2 kButtonPadding{24, 10};
 
