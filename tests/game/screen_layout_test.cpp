@@ -192,7 +192,7 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
-// The gear and the refresh button sit in the window's top corners, on
+// The gear (the map button beside it) and the refresh button sit in the window's top corners, on
 // landscape screens too, where the rest of the interface is a centred column.
 TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
     Scene* scene = LoadGame();
@@ -205,11 +205,16 @@ TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
         Frames(1);
         const glm::vec2 size(shape.width, shape.height);
         const UiRect safe = Device::SafeAreaFor(size);
-        UiRect gear{}, refresh{};
+        UiRect gear{}, refresh{}, map{};
         for (const UiElement& e : UiLayout::Run(size).elements) {
             if (e.object->Name() == "Settings Button") gear = e.screenRect;
             if (e.object->Name() == "Refresh Button") refresh = e.screenRect;
+            if (e.object->Name() == "Map Button") map = e.screenRect;
         }
+        // The map button beside the gear, level with it.
+        EXPECT_LE(map.max.x, gear.min.x + 0.5f);
+        EXPECT_LT(gear.min.x - map.max.x, 0.5f * gear.Size().x) << "beside the gear";
+        EXPECT_NEAR(map.max.y, gear.max.y, 0.5f);
         const float margin = 0.1f * std::min(safe.Size().x, safe.Size().y);  // the authored inset, about 40 px of 1080
         EXPECT_GE(gear.min.x, safe.max.x - gear.Size().x - margin) << "right";
         EXPECT_LE(refresh.max.x, safe.min.x + refresh.Size().x + margin) << "left";
