@@ -192,8 +192,9 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
-// The gear (the map button beside it) and the refresh button sit in the window's top corners, on
-// landscape screens too, where the rest of the interface is a centred column.
+// The gear (the map button beside it) and the refresh button sit in the
+// window's top corners, on landscape screens too, where the rest of the
+// interface is a centred column.
 TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
     Scene* scene = LoadGame();
     ASSERT_NE(scene, nullptr);
