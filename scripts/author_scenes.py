@@ -470,7 +470,7 @@ def reset_confirm():
     return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"},
                                                     {"type": "BackKey", "_button": ids("reset_no")}], [
         ui("Reset Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
-        ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
+        ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
             ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
                + text("Reset progress?", 64, WHITE, True, term="RESET_PROGRESS_CONFIRM")),
             button("Reset Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-190, 60), size=(330, 140)), "Yes",
