@@ -428,7 +428,8 @@ def settings_panel():
     # The panel is modal: a shade over the whole screen, first under the
     # panel's group so it fades with it, takes every touch outside the panel
     # and closes it.
-    blocker = button("Settings Blocker", rect((0, 0), (1, 1), size=(6000, 6000)), None,
+    # Far past the panel on every side: on landscape screens it sits in the window's corner.
+    blocker = button("Settings Blocker", rect((0, 0), (1, 1), size=(20000, 20000)), None,
                      [call("settings_panel", "SettingsMenu", "Disable"), call("button_audio", "AudioSource", "Play")],
                      color=SHADE)
     blocker["components"][1] = image([0.04, 0.05, 0.10, 0.35], target=True)
@@ -469,7 +470,7 @@ def reset_confirm():
     return keyed("reset_confirm", "Reset Confirm", [fill_parent(), {"type": "CanvasGroup"},
                                                     {"type": "BackKey", "_button": ids("reset_no")}], [
         ui("Reset Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
-        ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL, ROUNDED, sliced=True, target=True)], [
+        ui("Reset Dialog", [rect((0.5, 0.5), size=(820, 460)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
             ui("Reset Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(760, 140))]
                + text("Reset progress?", 64, WHITE, True, term="RESET_PROGRESS_CONFIRM")),
             button("Reset Yes Button", rect((0.5, 0), pivot=(0.5, 0), pos=(-190, 60), size=(330, 140)), "Yes",
@@ -739,7 +740,7 @@ def map_path(count):
         x = map_x(k) + (map_x(k + 1) - map_x(k)) * f
         y = -(MAP_TOP + (k + f) * MAP_ROW)
         dots.append(ui("Path Dot", [rect((0.5, 1), pos=(round(x), round(y)), size=(18, 18)),
-                                    image([1, 1, 1, 0.35], "assets/textures/map_node.png")]))
+                                    image([1, 1, 1, 0.35], "assets/textures/map_dot.png")]))
     return ui("Map Path", [fill_parent()], dots)
 
 
@@ -748,7 +749,8 @@ def level_map_page():
     height = MAP_TOP + (count - 1) * MAP_ROW + 260
     header_back = ui("Map Header Back", [rect((0, 0), (1, 1), pos=(0, 1500), size=(6000, 3000)),
                                          image(PANEL[:3] + [1], target=True)])
-    return keyed("map_page", "Level Map", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("map_page", "Level Map", [fill_parent(), {"type": "CanvasGroup"},
+                                           {"type": "BackKey", "_button": ids("map_close")}], [
         ui("Map Back", [beyond_column(), image([0.09, 0.11, 0.19, 1], target=True)]),
         keyed("map_scroll", "Map Scroll", [rect((0, 0), (1, 1), pos=(0, -MAP_HEADER / 2), size=(0, -MAP_HEADER)),
                                            image([0, 0, 0, 0], target=True),
@@ -762,14 +764,15 @@ def level_map_page():
             ui("Map Title", [rect((0.5, 0.5), pos=(0, -10), size=(700, 110))] + text("Levels", 72, WHITE, True, term="LEVELS")),
             button("Map Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -10), size=(120, 120)), None,
                    [call("progress", "LevelMap", "Close"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png"),
+                   color=[0.25, 0.30, 0.45, 1], icon="assets/textures/icon_close.png", key="map_close"),
         ]),
     ], active=False)
 
 
 def finale_page():
     # After the last level: the whole list done, then the next round.
-    return keyed("finale_page", "Finale", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("finale_page", "Finale", [fill_parent(), {"type": "CanvasGroup"},
+                                           {"type": "BackKey", "_button": ids("finale_continue")}], [
         ui("Finale Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.72], target=True)]),
         ui("Finale Star", [rect((0.5, 0.5), pos=(0, 480), size=(380, 380)), image(GOLD, "assets/textures/star.png")]),
         ui("Finale Title", [rect((0.5, 0.5), pos=(0, 170), size=(980, 240))]
@@ -788,7 +791,7 @@ def finale_page():
                 call("button_audio", "AudioSource", "Play")], color=TEAL, label_size=48, term="LEVEL_MAP"),
         button("Finale Continue Button", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 330), size=(620, 170)), "Keep playing",
                [call("progress", "Finale", "Close"), call("button_audio", "AudioSource", "Play")],
-               color=GREEN, label_size=64, term="KEEP_PLAYING"),
+               color=GREEN, label_size=64, term="KEEP_PLAYING", key="finale_continue"),
     ], active=False)
 
 
@@ -798,7 +801,8 @@ def restart_confirm():
     restart_calls = lambda operation: [call("settings", "RestartGame", operation),
                                        call("settings_panel", "SettingsMenu", "Disable"),
                                        call("button_audio", "AudioSource", "Play")]
-    return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"}], [
+    return keyed("restart_confirm", "Restart Confirm", [fill_parent(), {"type": "CanvasGroup"},
+                                                        {"type": "BackKey", "_button": ids("restart_no")}], [
         ui("Restart Shade", [beyond_column(), image([0.04, 0.05, 0.10, 0.6], target=True)]),
         ui("Restart Dialog", [rect((0.5, 0.5), size=(860, 720)), image(PANEL[:3] + [1], ROUNDED, sliced=True, target=True)], [
             ui("Restart Question", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -45), size=(780, 110))]
@@ -818,7 +822,7 @@ def restart_confirm():
                    restart_calls("Confirm"), color=RED, label_size=58, term="YES"),
             button("Restart No Button", rect((0.5, 0), pivot=(0.5, 0), pos=(185, 60), size=(340, 140)), "No",
                    [call("settings", "RestartGame", "Cancel"), call("button_audio", "AudioSource", "Play")],
-                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO"),
+                   color=[0.25, 0.30, 0.45, 1], label_size=58, term="NO", key="restart_no"),
         ]),
     ], active=False)
 

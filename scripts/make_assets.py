@@ -338,6 +338,12 @@ def make_progress_pictures():
         return (1, 1, 1, coverage(abs(math.hypot(x - 64, y - 64) - 56) - 6))
     write_png("map_ring", 128, 128, ring)
 
+    # The path's dots get a small disc of their own: the node's, drawn a few
+    # pixels wide, shrinks to a square.
+    def dot(x, y):
+        return (1, 1, 1, coverage(math.hypot(x - 8, y - 8) - 7))
+    write_png("map_dot", 16, 16, dot)
+
     def lock(x, y):
         body = coverage(rounded_box(x, y, 32, 40, 17, 13, 4))
         shackle = coverage(abs(math.hypot(x - 32, y - 26) - 11) - 3.5) if y < 30 else 0.0

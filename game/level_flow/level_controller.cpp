@@ -219,6 +219,9 @@ Routine LevelController::CheckLevelEndCoroutine() {
         if (isFailed || isResolved) {
             if (isFailed) _levelBlocked = true;
             co_await platform::WaitSeconds(kLossDelay);
+            // Blocks went on falling while the loss was waited for: the lose screen shows where they ended.
+            const float last = LevelProgress(_checkedEntities, _consideredFallenTransform);
+            IfSet(_progressionBar, "_progressionBar", [last](auto& bar) { bar.SetFillAmount(last); });
             RaiseLevelEnd(false);
             IfSet(_looseAudio, "_looseAudio", [](auto& s) { s.Play(); });
             IfSet(_looseGroup, "_looseGroup", [](auto& g) { g.SetActive(true); });
@@ -294,4 +297,7 @@ void LevelController::DumpState(nlohmann::json& out) const {
     out["oneMoreShot"] = static_cast<bool>(_oneShotCoroutine);
     out["checking"] = static_cast<bool>(_currentLevelCoroutine);
     out["levelEntities"] = _levelEntities ? nlohmann::json(_levelEntities->size()) : nlohmann::json(nullptr);
+    // What the bar would show now (it is set only while the level is checked).
+    out["progress"] = _levelEntities ? nlohmann::json(LevelProgress(*_levelEntities, _consideredFallenTransform))
+                                     : nlohmann::json(nullptr);
 }

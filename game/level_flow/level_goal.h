@@ -1,9 +1,10 @@
 #pragma once
 // LevelGoal: says in one short line what the level asks, from the moment the
 // level is playable until the first throw. It hides while a panel listed in
-// _hideWhileActive is up (start panel, settings, "How to play") and comes back
-// when it closes, and it comes back for every new attempt: a retry loads the
-// level again, a one-more-shot uncovers it again.
+// _hideWhileActive is up (start panel, settings and its questions, "How to
+// play", the level map, the finale) and comes back when it closes, and it
+// comes back for every new attempt: a retry loads the level again, a
+// one-more-shot uncovers it again.
 //
 // The line comes from the level's objects: striped ones must fall, dotted
 // ones must stay up, framed ones and the bomb, glass and vortex may do either.

@@ -45,11 +45,17 @@ void Finale::OnLevelEnd(bool win) {
 void Finale::Update() {
     if (_showAt < 0) return;
     const LevelController* levels = LevelController::Instance.GetOrNull();
-    if (!levels || levels->IsBusy()) return;
+    if (!levels) return;
     if (levels->_currentLevel == _showAt - 1) return;  // still on the last level's win screen
-    // The next round is in view: the moment comes now. Any other level: none.
-    if (levels->_currentLevel == _showAt && levels->_levelEntities) Show();
-    _showAt = -1;
+    // The next round's first level is in place, the cover about to slide off
+    // it: the page comes now, so the level is never seen playable without it.
+    if (levels->_currentLevel == _showAt) {
+        if (!levels->_levelEntities) return;
+        Show();
+    } else if (levels->IsBusy()) {
+        return;
+    }
+    _showAt = -1;  // any other level: none
 }
 
 void Finale::Show() {

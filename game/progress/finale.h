@@ -2,6 +2,7 @@
 // Finale: the moment after the last level. When the last level of the list
 // is won and the player goes on, the next level (the first one again, in the
 // next round) opens under a full-screen "You finished every level!" page
+// (up as the cover starts to slide off, so the level never shows without it)
 // with the stars collected out of all there are; its button closes it and
 // the round goes on as usual. Leaving the win screen another way (the map)
 // gives no finale. Shown on the events stream as "finale".

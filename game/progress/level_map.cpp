@@ -114,6 +114,10 @@ void LevelMap::Refresh() {
         if (next)
             if (auto* rect = node.GetGameObject().GetComponent<platform::RectTransform>()) markedY = rect->AnchoredPosition().y;
     }
+    // The marked node is drawn larger, over the path's dots on either side of it.
+    if (Transform* path = content->GetTransform().Find("Map Path"))
+        for (size_t k = 0; k < path->ChildCount(); ++k)
+            SetActive(path->Child(k), static_cast<int>(k) != marked - 1 && static_cast<int>(k) != marked);
     // The marked level in the middle of the view.
     const auto* view = scroll->GetGameObject().GetComponent<platform::RectTransform>();
     const float viewHeight = view && view->Rect().Size().y > 0.0f ? view->Rect().Size().y : kViewHeightBeforeLayout;

@@ -8,7 +8,8 @@
 // scroll view, whose content holds one node per level, in order), colours
 // _reachedColor, _nextColor, _lockedColor, _earnedColor, _missingColor.
 // A node is a button (calling Play with its level index) with children
-// "Number", "Lock", "Marker" and "Stars" (whose children are the stars).
+// "Number", "Lock", "Marker" and "Stars" (whose children are the stars). The
+// content's "Map Path" holds a dot between each pair of neighbouring nodes.
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"

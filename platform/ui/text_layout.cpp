@@ -86,48 +86,82 @@ float Place(Layout& L, size_t i, float x, bool lineStart) {
     return it.x + it.advance;
 }
 
-void BreakLines(Layout& L, bool wrap, float maxWidth) {
-    wrap = wrap && maxWidth > 0.0f;
-    size_t lineStart = 0;
+// Lays items [begin, end) on one line from pen position 0; the line's width
+// leaves out trailing spaces.
+Line PlaceLine(Layout& L, size_t begin, size_t end) {
+    Line line{begin, end, 0.0f};
+    float x = 0.0f;
+    for (size_t k = begin; k < end; ++k) {
+        x = Place(L, k, x, k == begin);
+        if (!IsSpace(L.items[k].cp)) line.width = x;
+    }
+    return line;
+}
+
+// Letters of right-to-left scripts (Hebrew, Arabic and their presentation forms).
+bool IsRightToLeftLetter(uint32_t cp) {
+    return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFC);
+}
+
+// A paragraph left to right: each line takes the words that fit from its left.
+void BreakFromTheLeft(Layout& L, size_t begin, size_t end, bool wrap, float maxWidth) {
+    size_t lineStart = begin;
     float x = 0.0f;
     size_t lastSpace = SIZE_MAX;  // index of the last space in this line
-    auto finish = [&](size_t end, size_t next) {
-        Line line{lineStart, end, 0.0f};
-        for (size_t k = end; k > lineStart; --k) {
-            const Item& it = L.items[k - 1];
-            if (!IsSpace(it.cp)) {
-                line.width = it.x + it.advance;
-                break;
-            }
-        }
-        L.lines.push_back(line);
-        lineStart = next;
-        lastSpace = SIZE_MAX;
-        x = 0.0f;
-    };
-    for (size_t i = 0; i < L.items.size(); ++i) {
-        Item& it = L.items[i];
-        if (it.cp == '\n') {
-            it.advance = 0.0f;
-            finish(i, i + 1);
-            continue;
-        }
+    for (size_t i = begin; i < end; ++i) {
         float after = Place(L, i, x, i == lineStart);
-        if (wrap && !IsSpace(it.cp) && after > maxWidth + 1e-3f && i > lineStart) {
-            if (lastSpace != SIZE_MAX) {
-                // Break after the last space and lay the rest of the word on the next line.
-                size_t next = lastSpace + 1;
-                finish(lastSpace, next);
-                for (size_t k = next; k <= i; ++k) x = Place(L, k, x, k == next);
-                continue;
-            }
-            finish(i, i);
-            after = Place(L, i, 0.0f, true);
+        if (wrap && !IsSpace(L.items[i].cp) && after > maxWidth + 1e-3f && i > lineStart) {
+            // Break after the last space and lay the rest of the word on the next line,
+            // or, in a word wider than the box, before this letter.
+            const size_t next = lastSpace != SIZE_MAX ? lastSpace + 1 : i;
+            L.lines.push_back(PlaceLine(L, lineStart, lastSpace != SIZE_MAX ? lastSpace : i));
+            lineStart = next;
+            lastSpace = SIZE_MAX;
+            x = 0.0f;
+            for (size_t k = next; k < i; ++k) x = Place(L, k, x, k == next);
+            after = Place(L, i, x, i == next);
         }
-        if (IsSpace(it.cp)) lastSpace = i;
+        if (IsSpace(L.items[i].cp)) lastSpace = i;
         x = after;
     }
-    finish(L.items.size(), L.items.size());
+    L.lines.push_back(PlaceLine(L, lineStart, end));
+}
+
+// Right-to-left text comes in visual order (its reading starts at the right
+// end), so a wrapped paragraph fills its lines from the right: the first
+// words read stay on the first line.
+void BreakFromTheRight(Layout& L, size_t begin, size_t end, float maxWidth) {
+    size_t lineEnd = end;
+    while (true) {
+        size_t lineStart = begin;
+        size_t lastSpace = SIZE_MAX;  // the leftmost space passed on this line
+        for (size_t k = lineEnd; k-- > begin;) {
+            if (k + 1 < lineEnd && !IsSpace(L.items[k].cp) && PlaceLine(L, k, lineEnd).width > maxWidth + 1e-3f) {
+                lineStart = lastSpace != SIZE_MAX ? lastSpace + 1 : k + 1;
+                break;
+            }
+            if (IsSpace(L.items[k].cp)) lastSpace = k;
+        }
+        L.lines.push_back(PlaceLine(L, lineStart, lineEnd));
+        if (lineStart == begin) return;
+        lineEnd = IsSpace(L.items[lineStart - 1].cp) ? lineStart - 1 : lineStart;
+        if (lineEnd == begin) return;  // only a space was left
+    }
+}
+
+void BreakLines(Layout& L, bool wrap, float maxWidth) {
+    wrap = wrap && maxWidth > 0.0f;
+    for (size_t begin = 0;;) {
+        size_t end = begin;
+        bool rightToLeft = false;
+        for (; end < L.items.size() && L.items[end].cp != '\n'; ++end)
+            rightToLeft = rightToLeft || IsRightToLeftLetter(L.items[end].cp);
+        if (wrap && rightToLeft) BreakFromTheRight(L, begin, end, maxWidth);
+        else BreakFromTheLeft(L, begin, end, wrap, maxWidth);
+        if (end == L.items.size()) return;
+        L.items[end].advance = 0.0f;  // the newline itself
+        begin = end + 1;
+    }
 }
 
 float AlignX(TextAnchor a, const UiRect& rect, float width) {

@@ -198,6 +198,11 @@ TEST_F(FirstMinuteTest, TheBarStartsEmptyAndALossSaysWhy) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ((*text)["fields"].value("_text", ""), c.shown);
         EXPECT_TRUE(Active(dump, "Canvas/Column/Lose Group/Lose Panel/Lose Reason"));
+        // Blocks fall on while a loss is waited for; the lose screen's bar shows where they ended.
+        const json* bar = test::DumpComponent(dump, "Canvas/Column/Top Bar/Progress Back/Progress Fill", "Image");
+        const json* level = test::DumpComponent(dump, "Level Controller", "LevelController");
+        ASSERT_TRUE(bar && level);
+        EXPECT_FLOAT_EQ((*bar)["fields"].value("_fillAmount", -1.0f), (*level)["state"].value("progress", -2.0f));
     }
 }
 

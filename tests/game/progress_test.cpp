@@ -235,4 +235,76 @@ TEST_F(ProgressTest, RestartAsksFirstAndOffersTheHighestLevel) {
     }
 }
 
+std::vector<std::string> BackKeyClosed(const test::GameEvents& events) {
+    std::vector<std::string> out;
+    for (const json& e : events.OfKind("back_key")) out.push_back(e.value("object", ""));
+    return out;
+}
+// Each change of the goal line: showing, at which whole second.
+std::vector<std::pair<bool, int>> GoalChanges(const test::GameEvents& events) {
+    std::vector<std::pair<bool, int>> out;
+    for (const json& e : events.OfKind("goal")) out.emplace_back(e.value("showing", false), int(e.value("t", 0.0)));
+    return out;
+}
+
+// Escape closes the restart question, then the settings under it, then the
+// map; the goal line hides under each and is back before the throw.
+TEST_F(ProgressTest, EscapeClosesTheRestartQuestionAndTheMapAndTheGoalComesBack) {
+    test::GameSession session;
+    ASSERT_TRUE(session.StartAtLevel(0));
+    const test::GameEvents events = session.PlayFrames(
+        Script({Press(4.0, "Settings Button"), Press(4.6, "Restart Button"), At(5.2, R"("key": "Escape")"),
+                At(5.8, R"("key": "AC Back")"), Press(7.0, "Map Button"), At(8.0, R"("key": "Escape")")}),
+        60 * 9);
+    EXPECT_EQ(BackKeyClosed(events), (std::vector<std::string>{"Canvas/Column/Restart Confirm",
+                                                               "Canvas/Column/Settings Panel", "Canvas/Column/Level Map"}));
+    EXPECT_EQ(LevelStarts(events), (std::vector<int>{0})) << "No, not Yes";
+    const std::vector<std::pair<bool, int>> expected = {{true, 3}, {false, 4}, {true, 6}, {false, 7}, {true, 8}};
+    EXPECT_EQ(GoalChanges(events), expected);
+    const json dump = session.Dump();
+    for (const char* panel : {"Canvas/Column/Restart Confirm", "Canvas/Column/Settings Panel", "Canvas/Column/Level Map"})
+        EXPECT_FALSE(Active(dump, panel)) << panel;
+}
+
+// Escape closes the finale as its button does, and the goal line waits for it.
+TEST_F(ProgressTest, EscapeClosesTheFinaleAndTheGoalNeverShowsUnderIt) {
+    const int count = LevelCount();
+    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/solutions.json");
+    const json solutions = json::parse(in, nullptr, false);
+    ASSERT_TRUE(solutions.is_object());
+    const double tapAt = solutions.value("tapAt", 6.5);
+    test::GameSession session;
+    ASSERT_TRUE(session.StartAtLevel(count - 1));
+    const test::GameEvents events = session.PlayFrames(
+        Script({At(tapAt, "\"tap\": " + solutions["levels"].back()["win"].dump()), Press(tapAt + 8.0, "Next Button"),
+                At(tapAt + 13.5, R"("key": "Escape")")}),
+        static_cast<int>(60 * (tapAt + 14.0)));
+    const auto finale = events.OfKind("finale");
+    ASSERT_EQ(finale.size(), 1u);
+    EXPECT_EQ(BackKeyClosed(events), (std::vector<std::string>{"Canvas/Column/Finale"}));
+    EXPECT_FALSE(Active(session.Dump(), "Canvas/Column/Finale"));
+    const auto goals = events.OfKind("goal");
+    ASSERT_FALSE(goals.empty());
+    EXPECT_TRUE(goals.back().value("showing", false)) << "back once the finale is closed";
+    for (const json& g : goals)
+        if (g.value("showing", false) && g.value("t", 0.0) > tapAt)
+            EXPECT_GT(g.value("t", 0.0), tapAt + 13.5) << "the goal line showed under the finale";
+}
+
+// A level played from the map starts as any level does: a tap while it
+// slides in throws nothing, and its goal line (level 1's hint too) shows.
+TEST_F(ProgressTest, ALevelPlayedFromTheMapStartsWithItsGoalAndTakesTapsOnceItIsPlayable) {
+    test::GameSession session;
+    ASSERT_TRUE(session.StartAtLevel(3));
+    const test::GameEvents events = session.PlayFrames(
+        Script({Press(4.0, "Map Button"), Press(4.5, "Map Level 1"), At(5.0, kWin)}), 60 * 9);
+    EXPECT_EQ(LevelStarts(events), (std::vector<int>{3, 0}));
+    EXPECT_TRUE(events.Sounds("launch").empty()) << "the tap came while the level slid in";
+    const auto goals = events.OfKind("level_goal");
+    ASSERT_EQ(goals.size(), 2u) << "level 4's, then level 1's";
+    EXPECT_GT(goals[1].value("t", 0.0), 5.0);
+    EXPECT_TRUE(goals[1].value("hint", false));
+    EXPECT_TRUE(GoalChanges(events).back().first) << "showing until the first throw";
+}
+
 }  // namespace

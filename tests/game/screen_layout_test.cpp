@@ -192,8 +192,9 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryShapeWithNothingOverlapping) {
     }
 }
 
-// The gear and the refresh button sit in the window's top corners, on
-// landscape screens too, where the rest of the interface is a centred column.
+// The gear (the map button beside it) and the refresh button sit in the
+// window's top corners, on landscape screens too, where the rest of the
+// interface is a centred column.
 TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
     Scene* scene = LoadGame();
     ASSERT_NE(scene, nullptr);
@@ -205,15 +206,46 @@ TEST_F(ScreenLayoutTest, TheCornerButtonsKeepToTheWindowsCorners) {
         Frames(1);
         const glm::vec2 size(shape.width, shape.height);
         const UiRect safe = Device::SafeAreaFor(size);
-        UiRect gear{}, refresh{};
+        UiRect gear{}, refresh{}, map{};
         for (const UiElement& e : UiLayout::Run(size).elements) {
             if (e.object->Name() == "Settings Button") gear = e.screenRect;
             if (e.object->Name() == "Refresh Button") refresh = e.screenRect;
+            if (e.object->Name() == "Map Button") map = e.screenRect;
         }
+        // The map button beside the gear, level with it.
+        EXPECT_LE(map.max.x, gear.min.x + 0.5f);
+        EXPECT_LT(gear.min.x - map.max.x, 0.5f * gear.Size().x) << "beside the gear";
+        EXPECT_NEAR(map.max.y, gear.max.y, 0.5f);
         const float margin = 0.1f * std::min(safe.Size().x, safe.Size().y);  // the authored inset, about 40 px of 1080
         EXPECT_GE(gear.min.x, safe.max.x - gear.Size().x - margin) << "right";
         EXPECT_LE(refresh.max.x, safe.min.x + refresh.Size().x + margin) << "left";
         EXPECT_GE(gear.max.y, safe.max.y - 0.25f * safe.Size().y) << "top";
+    }
+}
+
+// The shades of the modal panels take every touch of the window, the settings
+// panel's too, which sits in the window's corner rather than in the column.
+TEST_F(ScreenLayoutTest, EveryShadeCoversTheWholeWindow) {
+    Scene* scene = LoadGame();
+    ASSERT_NE(scene, nullptr);
+    for (const char* name : {"Settings Panel", "Reset Confirm", "Restart Confirm", "Finale", "Level Map"})
+        Find(scene, name)->SetActive(true);
+    if (auto* rt = Find(scene, "Settings Panel")->GetComponent<RectTransform>()) rt->SetSizeDelta({640, 1030});
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Device::SetScreenSize(shape.width, shape.height);
+        ASSERT_TRUE(Device::SetSafeAreaOverride(shape.safeArea));
+        Frames(1);
+        const glm::vec2 size(shape.width, shape.height);
+        int shades = 0;
+        for (const UiElement& e : UiLayout::Run(size).elements) {
+            if (!e.rect || !IsShade(*e.object) || e.object->Name() == "Start Button") continue;
+            ++shades;
+            const UiRect& r = e.screenRect;
+            EXPECT_TRUE(r.min.x <= 0 && r.min.y <= 0 && r.max.x >= size.x && r.max.y >= size.y)
+                << "a gap beside " << Describe({e.object->HierarchyPath(), r});
+        }
+        EXPECT_GE(shades, 4);
     }
 }
 

@@ -101,6 +101,37 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
     EXPECT_GT(three.y, one.y * 1.8f);
 }
 
+// Right-to-left text arrives in visual order, its first word at the right
+// end: wrapped, that word stays on the first line, as "A" does in either direction.
+TEST_F(TextLayoutTest, WrappedRightToLeftTextKeepsItsFirstWordsOnTheFirstLine) {
+    const std::string arabic = "\xD8\xA8\xD8\xA8\xD8\xA8";  // three letters of one word
+    struct Case {
+        const char* name;
+        std::string text, firstLine;
+    } cases[] = {
+        {"left to right", "A xxx xxx xxx", "A xxx"},
+        {"right to left", arabic + " " + arabic + " " + arabic + " A", arabic + " A"},  // "A bbb bbb bbb" as shown
+    };
+    TextStyle s = Style();
+    const Glyph& a = Fonts::Get(false, 40)->Find('A');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float width = PreferredTextSize(c.firstLine, s, 1.0f).x + 10.0f;
+        DrawList list;
+        EXPECT_EQ(BuildText(c.text, s, {{0, 0}, {width, 1000}}, identity, 1.0f, 1.0f, list), 3);
+        float aY = -1e9f, topY = -1e9f, aX = 0.0f;
+        for (const auto& q : list.Quads()) {
+            topY = std::max(topY, q.pos[0].y);
+            if (q.uv[0] == a.uvMin) aY = q.pos[0].y, aX = q.pos[0].x;
+        }
+        EXPECT_EQ(aY, topY) << "the first word read is on the top line";
+        EXPECT_LE(PreferredTextSize(c.text, s, 1.0f, width).x, width);
+        if (c.text[0] != 'A') {
+            EXPECT_GT(aX, width * 0.5f) << "and at that line's right end";
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, RunsCarryTheirColourBoldAndOpacity) {
     DrawList list;
     BuildText("<color=red>R</color><b>B</b>n", Style(), {{0, 0}, {1000, 100}}, identity, 1.0f, 0.5f, list);
