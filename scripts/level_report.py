@@ -208,8 +208,8 @@ later, and refuses a level that breaks one of these (names as verify prints them
 
 - **winnable**: some tap wins. **still before a tap**: nothing moves faster than the rest speed for %(still)g s.
 - **every tap decided**: every tap that launches the ball ends in a win or a loss within 30 s; a level whose
-  ball and objects all lie still is decided even when the ball has not fallen (a tap on the interface
-  launches nothing and is a miss).
+  ball and objects all lie still is decided even when the ball has not fallen (a tap that an interface
+  button or the ball itself takes launches nothing: "no launch", never a loss).
 - **stable outcomes**: a tap one or two frames later gives the same result on at least %(agree)s of the cells.
 - **not won by chance**: at most %(maxmoving)s of the taps that move something win, except in the first %(free)d
   levels and in the first level of each mechanic.
