@@ -525,15 +525,37 @@ def start_panel():
     ])
 
 
+def first_levels():
+    """The index of the first level that has each kind of piece, by the prefabs the level files place."""
+    kinds = [(p[1], p[0]) for p in PIECES]
+    first = {}
+
+    def walk(objects, index):
+        for o in objects:
+            base = os.path.basename(o.get("prefab", ""))
+            for prefix, kind in kinds:
+                if base.startswith(prefix):
+                    first.setdefault(kind, index)
+            walk(o.get("children", []), index)
+
+    for index, name in enumerate(LEVEL_NAMES):
+        with open(os.path.join(ROOT, "assets", "scenes", "levels", name + ".json")) as f:
+            walk(json.load(f).get("objects", []), index)
+    return first
+
+
 def goal_message():
     # Under the level bar from the moment the level is playable until the
     # first throw: the goal line, on the first level how to throw, and a card
     # for each kind of piece the player meets for the first time.
     dark = [0.06, 0.08, 0.14, 0.8]
 
+    first = first_levels()
+
     def card(kind, prefab, picture, term, label):
         return ui("Piece Card " + kind, [rect(size=(820, 130)), image(PANEL, ROUNDED, sliced=True),
-                                         {"type": "PieceCard", "_piece": kind, "_swatch": ids["card " + kind]},
+                                         {"type": "PieceCard", "_piece": kind, "_swatch": ids["card " + kind],
+                                          "_firstLevel": first.get(kind, -1)},
                                          {"type": "RightToLeftMirror"}], [
             ui("Piece Card Swatch " + kind, [rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 100)),
                                              image(SKY, ROUNDED, sliced=True)], [

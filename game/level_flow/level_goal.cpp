@@ -89,6 +89,7 @@ void LevelGoal::Prepare() {
         PieceCard* card = ref.GetOrNull();
         if (!card) continue;
         const std::optional<PieceKind> kind = card->Kind();
+        if (kind && !card->NewOn(levels._currentLevel)) _newKinds &= ~PieceBit(*kind);
         if (kind && (_newKinds & PieceBit(*kind))) card->Show(colors[static_cast<int>(*kind)]);
         else card->Hide();
     }

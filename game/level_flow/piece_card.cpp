@@ -17,4 +17,5 @@ void PieceCard::Hide() { GetGameObject().SetActive(false); }
 void PieceCard::VisitFields(platform::FieldVisitor& v) {
     v("_piece", _piece);
     v("_swatch", _swatch);
+    v("_firstLevel", _firstLevel);
 }

@@ -164,6 +164,15 @@ TEST_F(FirstMinuteTest, AWinMakesItsPiecesKnownAndTheCardGoes) {
     EXPECT_EQ((*store)["state"].value("newPieces", -1), 0);
 }
 
+// A save from before the cards knows no pieces; past a piece's first level it is no news all the same.
+TEST_F(FirstMinuteTest, ALaterLevelOfASaveWithoutKnownPiecesShowsNoCard) {
+    test::GameSession session;
+    ASSERT_TRUE(session.StartAtLevel(52));
+    const auto goals = session.PlayScript("[]", 4.0).OfKind("level_goal");
+    ASSERT_EQ(goals.size(), 1u);
+    EXPECT_EQ(goals[0]["cards"], json::array());
+}
+
 // The bar counts fallen striped blocks only: empty before the throw, even with dotted ones standing.
 TEST_F(FirstMinuteTest, TheBarStartsEmptyAndALossSaysWhy) {
     struct Case {
