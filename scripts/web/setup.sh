@@ -40,7 +40,10 @@ BUILD_DIR=${QUELLIX_WEB_BUILD_DIR:-build-web}
 mkdir -p "$BUILD_DIR"
 BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 /usr/bin/python3 scripts/web/fonts.py "$BUILD_DIR/fonts" >/dev/null
+# Optimised for size: the download is what a phone waits for, and -Os costs
+# the step about a tenth of a millisecond against -O3 (bench/bench_web.cjs).
 emcmake cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DQUELLIX_BUILD_PRESET="${QUELLIX_BUILD_PRESET:-Debug}" -DQUELLIX_WEB_PREFIX="$prefix" \
   -DQUELLIX_WEB_FONTS="$BUILD_DIR/fonts" ${QUELLIX_WEB_CMAKE_ARGS:-} >/dev/null
 export CCACHE_BASEDIR="$PWD" CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
