@@ -152,4 +152,14 @@ std::string LevelFixture(const std::string& name) {
     return std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/" + name;
 }
 
+nlohmann::json SourceJson(const std::string& relative) {
+    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/" + relative);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+int LevelCount() {
+    const nlohmann::json build = SourceJson("assets/build.json");
+    return build.is_object() ? static_cast<int>(build["scenes"].size()) - 2 : 0;
+}
+
 }  // namespace test

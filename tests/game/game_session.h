@@ -67,5 +67,9 @@ const nlohmann::json* DumpComponent(const nlohmann::json& dump, const std::strin
 
 // A file of tests/fixtures/levels/.
 std::string LevelFixture(const std::string& name);
+// A JSON file of the source tree ("assets/build.json"); discarded when it cannot be read.
+nlohmann::json SourceJson(const std::string& relative);
+// The levels the game plays: every scene of the build list after boot and game.
+int LevelCount();
 
 }  // namespace test

@@ -94,8 +94,11 @@ TEST(LevelFileWatchTest, AnEditedLevelFileReloadsWhilePlayingAndABrokenEditKeeps
     EXPECT_EQ(LevelObjectNames(), std::vector<std::string>{"Second Block"}) << "the level on screen plays on";
 
     // A trial session leaves the player's progress alone.
-    for (const nlohmann::json& e : EventStream::Captured())
-        if (e.value("kind", "") == "store_save") EXPECT_FALSE(e["values"].contains("LEVEL")) << e.dump();
+    for (const nlohmann::json& e : EventStream::Captured()) {
+        if (e.value("kind", "") == "store_save") {
+            EXPECT_FALSE(e["values"].contains("LEVEL")) << e.dump();
+        }
+    }
     EXPECT_EQ(App::Finish(), 0);
     EventStream::SetCapture(false);
 }

@@ -58,16 +58,8 @@ bool Enabled(const json& dump, const std::string& path, const std::string& type)
     return c && c->value("enabled", true);
 }
 
-json SourceJson(const std::string& relative) {
-    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/" + relative);
-    return json::parse(in, nullptr, false);
-}
-
-// The levels the game plays: every scene of the build list after boot and game.
-int LevelCount() {
-    const json build = SourceJson("assets/build.json");
-    return build.is_object() ? static_cast<int>(build["scenes"].size()) - 2 : 0;
-}
+using test::LevelCount;
+using test::SourceJson;
 
 class PlaythroughTest : public ::testing::Test {
 protected:

@@ -43,11 +43,7 @@ json Fields(const json& dump, const std::string& path, const std::string& type) 
     const json* c = test::DumpComponent(dump, path, type);
     return c && c->contains("fields") ? (*c)["fields"] : json();
 }
-int LevelCount() {
-    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/assets/build.json");
-    const json build = json::parse(in, nullptr, false);
-    return build.is_object() ? static_cast<int>(build["scenes"].size()) - 2 : 0;
-}
+using test::LevelCount;
 
 class ProgressTest : public ::testing::Test {
 protected:
@@ -157,8 +153,7 @@ TEST_F(ProgressTest, TheMapScrollsWithADragAndTheDragPlaysNothing) {
 
 TEST_F(ProgressTest, AfterTheLastLevelTheFinaleComesThenTheSecondRound) {
     const int count = LevelCount();
-    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/solutions.json");
-    const json solutions = json::parse(in, nullptr, false);
+    const json solutions = test::SourceJson("tests/fixtures/levels/solutions.json");
     ASSERT_TRUE(solutions.is_object());
     const double tapAt = solutions.value("tapAt", 6.5);
     test::GameSession session;
@@ -184,8 +179,7 @@ TEST_F(ProgressTest, TheFinaleWaitsForNextAndLeavingByTheMapSkipsIt) {
     const int count = LevelCount();
     test::GameSession session;
     ASSERT_TRUE(session.StartAtLevel(count - 1));
-    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/solutions.json");
-    const json solutions = json::parse(in, nullptr, false);
+    const json solutions = test::SourceJson("tests/fixtures/levels/solutions.json");
     const double tapAt = solutions.value("tapAt", 6.5);
     const test::GameEvents events = session.PlayFrames(
         Script({At(tapAt, "\"tap\": " + solutions["levels"].back()["win"].dump()), Press(tapAt + 8.0, "Map Button"),
@@ -269,8 +263,7 @@ TEST_F(ProgressTest, EscapeClosesTheRestartQuestionAndTheMapAndTheGoalComesBack)
 // Escape closes the finale as its button does, and the goal line waits for it.
 TEST_F(ProgressTest, EscapeClosesTheFinaleAndTheGoalNeverShowsUnderIt) {
     const int count = LevelCount();
-    std::ifstream in(std::string(QUELLIX_SOURCE_DIR) + "/tests/fixtures/levels/solutions.json");
-    const json solutions = json::parse(in, nullptr, false);
+    const json solutions = test::SourceJson("tests/fixtures/levels/solutions.json");
     ASSERT_TRUE(solutions.is_object());
     const double tapAt = solutions.value("tapAt", 6.5);
     test::GameSession session;
@@ -286,9 +279,11 @@ TEST_F(ProgressTest, EscapeClosesTheFinaleAndTheGoalNeverShowsUnderIt) {
     const auto goals = events.OfKind("goal");
     ASSERT_FALSE(goals.empty());
     EXPECT_TRUE(goals.back().value("showing", false)) << "back once the finale is closed";
-    for (const json& g : goals)
-        if (g.value("showing", false) && g.value("t", 0.0) > tapAt)
+    for (const json& g : goals) {
+        if (g.value("showing", false) && g.value("t", 0.0) > tapAt) {
             EXPECT_GT(g.value("t", 0.0), tapAt + 13.5) << "the goal line showed under the finale";
+        }
+    }
 }
 
 // A level played from the map starts as any level does: a tap while it

@@ -30,7 +30,7 @@ json ReadJson(const std::string& path) {
     return json::parse(in, nullptr, false);
 }
 
-json SourceJson(const std::string& relative) { return ReadJson(std::string(QUELLIX_SOURCE_DIR) + "/" + relative); }
+using test::SourceJson;
 
 // The level list of the game scene's LevelController.
 json LevelList() {

@@ -14,7 +14,6 @@ using Callback = EventHandler::Callback;
 namespace {
 
 enum class Gate : int32_t { Power = 1, Jam = 2 };
-constexpr Gate operator|(Gate a, Gate b) { return Gate(int32_t(a) | int32_t(b)); }
 
 std::string Key() { return std::string("connection.") + ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
