@@ -54,6 +54,9 @@ function(quellix_web_program)
   target_link_options(quellix PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # The game asks for no WebGL extension: enabling every one the browser has
+    # costs the context's creation a round trip to the GPU process for each.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[\"autoResumeAudioContext\",\"dynCall\",\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_quellix.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

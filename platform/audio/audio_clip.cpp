@@ -67,7 +67,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return clip;
 }
 
-int AudioClip::Preload(const std::string& folder) {
+std::vector<std::string> AudioClip::SoundFiles(const std::string& folder) {
     std::error_code ec;
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(Assets::Resolve(folder), ec)) {
@@ -76,9 +76,20 @@ int AudioClip::Preload(const std::string& folder) {
             files.push_back(folder + "/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool AudioClip::PreloadFile(const std::string& path) {
+    auto clip = Load(path);
+    if (!clip) return false;
+    auto& kept = Preloaded();
+    if (std::find(kept.begin(), kept.end(), clip) == kept.end()) kept.push_back(std::move(clip));
+    return true;
+}
+
+int AudioClip::Preload(const std::string& folder) {
     int loaded = 0;
-    for (const std::string& file : files)
-        if (auto clip = Load(file)) Preloaded().push_back(std::move(clip)), ++loaded;
+    for (const std::string& file : SoundFiles(folder)) loaded += PreloadFile(file) ? 1 : 0;
     return loaded;
 }
 

@@ -2,6 +2,7 @@
 // A sound (WAV or OGG) loaded into memory, shared by every source that plays it.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,10 @@ public:
     // Decodes every WAV and OGG file in `folder` (relative to the asset root) and keeps
     // them until ReleasePreloaded, so the frame that first plays or loads one does not decode it.
     static int Preload(const std::string& folder);
+    // The WAV and OGG files of `folder`, in name order, as Preload finds them.
+    static std::vector<std::string> SoundFiles(const std::string& folder);
+    // Decodes one file (or finds it loaded) and keeps it as Preload does; false when it cannot be used.
+    static bool PreloadFile(const std::string& path);
     static void ReleasePreloaded();
 
     const std::string& Name() const { return _name; }  // file name without folder and extension

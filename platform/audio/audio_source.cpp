@@ -5,6 +5,7 @@
 #include "platform/app/app.h"
 #include "platform/app/options.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_preload.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -97,9 +98,16 @@ void AudioSource::DumpState(nlohmann::json& out) const {
 
 void RegisterAudio() {
     // The game's sounds are few and short: decoded before the first frame,
-    // not in the frame whose scene first uses them.
+    // not in the frame whose scene first uses them. In a page they wait until
+    // the first frame is shown: opening a page's sound takes tens of
+    // milliseconds, and nothing is heard there before the first tap anyway.
     App::AddStartupHook([](const AppOptions& o, std::string&) {
-        if (o.command == "play") AudioClip::Preload("assets/sounds");
+        if (o.command != "play") return true;
+#ifdef __EMSCRIPTEN__
+        PreloadSoundsInFrames("assets/sounds");
+#else
+        AudioClip::Preload("assets/sounds");
+#endif
         return true;
     });
     ComponentRegistry::Register<AudioSource>("AudioSource").Operation("Play", &AudioSource::Play).Operation("Stop", &AudioSource::Stop);

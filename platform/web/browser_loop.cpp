@@ -26,6 +26,7 @@ EM_JS(void, quellix_web_frame_done, (double milliseconds), {
 
 void Frame() {
     if (!g_running) return;
+    EM_ASM(if (!Module.quellix.firstFrame) performance.mark('quellix-frame-start'));
     const double start = emscripten_get_now();
     if (App::Step()) {
         quellix_web_frame_done(emscripten_get_now() - start);
@@ -41,10 +42,13 @@ void Frame() {
 int RunInBrowser(int argc, const char* const* argv, const std::function<void()>& registerComponents) {
     // Each line reaches the console as it is written (the events stream is read live).
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Marks on the page's timeline (performance.getEntriesByName) for the start's figures.
+    EM_ASM(performance.mark('quellix-main'));
     const int status = App::Start(argc, argv, [&] {
         if (registerComponents) registerComponents();
         RegisterWebPlatform();  // after the desktop's, so the page's back end wins
     });
+    EM_ASM(performance.mark('quellix-started'));
     if (status >= 0) return status;
     g_running = true;
     // 0 fps: the browser's own animation frames, in step with its display.

@@ -10,6 +10,27 @@
   if (params.has('events')) args.push('--events');
   if (params.get('args')) args.push(...params.get('args').trim().split(/\s+/).filter(Boolean));
 
+  // The program compiles while it downloads, asked for here rather than by
+  // quellix.js once that has arrived and run (index.html asks for the data
+  // early too). A server that does not say application/wasm costs the
+  // streaming: the program is then fetched again and compiled whole.
+  const PROGRAM = 'quellix.wasm';
+  const compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch(PROGRAM, { credentials: 'same-origin' })).catch(compileWhole)
+    : compileWhole();
+  function compileWhole() {
+    return fetch(PROGRAM, { credentials: 'same-origin' })
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(PROGRAM + ': ' + response.status))))
+      .then((bytes) => WebAssembly.compile(bytes));
+  }
+  function instantiateWasm(imports, receive) {
+    compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance), (error) => {
+      console.error('[error] Quellix cannot start: ' + error);
+      status.textContent = 'Quellix cannot start: ' + error.message;
+    });
+    return {};
+  }
+
   const canvas = document.getElementById('canvas');
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
@@ -36,6 +57,11 @@
       if (Module._quellix_web_store_synced) Module._quellix_web_store_synced(error ? 0 : 1, 0);
       if (again) { again = false; syncStore(); }
     });
+  }
+  // IndexedDB is opened as soon as quellix.js has run, while the program
+  // still compiles; the files are read into memory once it can hold them.
+  function openStore() {
+    Module.IDBFS.getDB(STORE, () => {});  // kept open for the mount; a failure shows there
   }
   function mountStore() {
     Module.FS.mkdir(STORE);
@@ -75,13 +101,18 @@
     maxPixelRatio: Number(params.get('dpr')) || 2,
     print: (line) => console.log(line),
     printErr: (line) => (logLevel.test(line) ? console.error(line) : line.startsWith('[warning]') ? console.warn(line) : console.log(line)),
+    preInit: [openStore],
     preRun: [mountStore],
+    instantiateWasm,
     onRuntimeInitialized: () => { quellix.started = performance.now(); },
     // "Downloading data... (done/total)" while the data arrives; the program comes first.
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m) show(0.2 + 0.8 * (Number(m[1]) / Number(m[2])), 'Loading…');
       else if (text) show(0.1, 'Loading…');
+      // All arrived: without a status to show, emscripten starts the program
+      // at once rather than after two timers.
+      if (m && m[1] === m[2]) delete Module.setStatus;
     },
     onFirstFrame: () => { show(1); loading.classList.add('done'); },
     onAbort: (what) => { status.textContent = 'Quellix stopped: ' + what; loading.classList.remove('done'); },
