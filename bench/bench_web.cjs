@@ -37,10 +37,15 @@ async function measure(url, query) {
     await page.goto(url + '?events&no-offline' + query);
     await game.kind('level_start', { level: 0 });
     const firstFrame = await page.evaluate(() => Module.quellix.firstFrame);
+    // Where the first frame's time went, from the page's marks (no goal).
+    const marks = await page.evaluate(() => {
+      const at = (name) => (performance.getEntriesByName(name)[0] || { startTime: NaN }).startTime;
+      return { main: at('quellix-main'), started: at('quellix-started'), firstStep: Module.quellix.steps[0] };
+    });
     const from = await page.evaluate(() => Module.quellix.steps.length);
     await page.waitForFunction((n) => Module.quellix.steps.length >= n, { timeout: 600000, polling: 'raf' }, from + frames);
     const steps = await page.evaluate((a, b) => Module.quellix.steps.slice(a, b), from, from + frames);
-    return { bytes, firstFrame, steps, errors: game.errors };
+    return { bytes, firstFrame, marks, steps, errors: game.errors };
   } finally {
     await browser.close();
   }
@@ -59,6 +64,9 @@ async function main() {
       goal('step p95 (canvas at the page\'s cap, 2x)', percentile(run.steps, 0.95), 'ms', 1.0),
       goal('step p95 (canvas at 3x, ?dpr=3)', percentile(lifted.steps, 0.95), 'ms', 1.0),
     ];
+    const m = run.marks;
+    console.log(`first frame: program started at ${(m.main / 1000).toFixed(2)} s, App::Start took ${((m.started - m.main) / 1000).toFixed(2)} s, ` +
+      `the first step ${m.firstStep.toFixed(1)} ms (no goal)`);
     console.log(`step median ${percentile(run.steps, 0.5).toFixed(2)} ms, max ${Math.max(...run.steps).toFixed(2)} ms`);
     if (run.errors.length) console.log('console errors: ' + run.errors.join(' | '));
     console.log(ok.every(Boolean) ? 'all goals met' : 'some goals not met');

@@ -26,7 +26,8 @@ EM_JS(void, quellix_web_frame_done, (double milliseconds), {
 
 void Frame() {
     if (!g_running) return;
-    EM_ASM(if (!Module.quellix.firstFrame) performance.mark('quellix-frame-start'));
+    static bool marked = false;
+    if (!marked) marked = true, EM_ASM(performance.mark('quellix-frame-start'));
     const double start = emscripten_get_now();
     if (App::Step()) {
         quellix_web_frame_done(emscripten_get_now() - start);
