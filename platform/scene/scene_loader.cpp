@@ -421,6 +421,8 @@ bool SceneBuild::Step(size_t objects) {
 
 bool SceneBuild::Done() const { return _impl->over; }
 
+Scene* SceneBuild::Built() const { return _impl->over ? _impl->scene.get() : nullptr; }
+
 SceneLoadResult SceneBuild::Finish() {
     while (!Step(std::numeric_limits<size_t>::max())) {
     }

@@ -34,6 +34,8 @@ public:
     // its objects and is made whole); true once the build is over, done or failed.
     bool Step(size_t objects);
     bool Done() const;
+    // The scene once built without a fault and before Finish; null otherwise.
+    Scene* Built() const;
     // Builds what is left and hands the scene over (or the error); call once.
     SceneLoadResult Finish();
     const std::string& Path() const;

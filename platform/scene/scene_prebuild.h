@@ -7,10 +7,15 @@
 // built then. So what a game sees (Awake, OnEnable, the frames of the load)
 // is the same with or without the head start.
 //
+// Once built, each object is handed to the units' preparers, a few a frame
+// (the interface rasterises the glyphs of its texts), so the frame that
+// brings the scene in finds that work done.
+//
 // The build begins once the worker has the document, or at the latest
 // kWaitSeconds of real time after the prefetch (then it waits for the
 // worker): a run on a virtual clock, faster than real time, gets its head
 // start on the same frames every time.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +24,19 @@
 
 namespace platform {
 
+class GameObject;
+
 class ScenePrebuild {
 public:
     static constexpr double kWaitSeconds = 0.25;
     // Objects built per frame: each of the game scene's costs about 10 us and 30 allocations.
-    static constexpr size_t kObjectsPerFrame = 24;
+    static constexpr size_t kObjectsPerFrame = 16;
+
+    static constexpr size_t kPreparedPerFrame = 32;
+
+    // Called for each object of a scene built ahead, in hierarchy order; adding one twice keeps one.
+    using Preparer = void (*)(GameObject&);
+    static void AddPreparer(Preparer preparer);
 
     // Starts the worker's parse of `path` and the build after it; again for a path under way does nothing.
     static void Start(const std::string& path, int buildIndex);
@@ -41,9 +54,16 @@ private:
         double since = 0;  // real time of the request
         std::unique_ptr<SceneBuild> build;
         SceneLoadResult failed;  // the document could not be read
+        std::vector<GameObject*> objects;  // the built scene in hierarchy order, for the preparers
+        size_t prepared = 0;
     };
+    static void Prepare(Entry& e);
+    static inline std::vector<Preparer> _preparers;
     static bool Begin(Entry& e, bool wait);
+    // Frees a taken build (its document is a big tree) on a worker, not in the frame of the load.
+    static void Retire(std::unique_ptr<Entry> e);
     static inline std::vector<std::unique_ptr<Entry>> _entries;
+    static inline std::vector<std::future<void>> _retiring;
 };
 
 }  // namespace platform
