@@ -99,7 +99,8 @@ public:
     // `budget` more have been made or none is left; true when the work is done
     // and the references are resolved. A prefab copy is made whole.
     bool Step(Scene& scene, size_t budget) {
-        const size_t stop = _shared->objects + std::max<size_t>(budget, 1);
+        budget = std::clamp<size_t>(budget, 1, kMaxSceneObjects + 1);  // Finish asks for everything left
+        const size_t stop = _shared->objects + budget;
         while (!_work.empty() && _shared->objects < stop) {
             Task task = std::move(_work.back());
             _work.pop_back();

@@ -97,11 +97,19 @@ TEST_F(ScenePrebuildTest, ObjectsAreMadeDetachedAtTheBudgetAndNothingRunsBeforeT
     Frames(frames);
     EXPECT_GE(built(), ScenePrebuild::kObjectsPerFrame);
     EXPECT_LE(built(), frames * ScenePrebuild::kObjectsPerFrame) << "spread over frames";
-    Frames(40);
-    EXPECT_EQ(built(), 600u);
+    Frames(5);
+    EXPECT_LT(built(), 600u);
     EXPECT_TRUE(g_calls.empty()) << "detached: no life-cycle call before the load";
     EXPECT_EQ(SceneManager::SceneCount(), 0);
     EXPECT_TRUE(ScenePrebuild::Pending(SceneManager::BuildList()[0]));
+
+    // Asked for half way: the rest is built in the request's step, and the load keeps its two frames.
+    auto op = SceneManager::LoadSceneAsync(0);
+    Frames(2);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Failed()) << op->Error();
+    EXPECT_EQ(built(), 600u);
+    EXPECT_EQ(g_calls.size(), 1200u);
 }
 
 TEST_F(ScenePrebuildTest, AFaultFoundWhileBuildingAheadFailsTheLoadWithTheMessageOfAPlainLoad) {
@@ -124,14 +132,19 @@ TEST_F(ScenePrebuildTest, AFaultFoundWhileBuildingAheadFailsTheLoadWithTheMessag
     EXPECT_EQ(messages[1], messages[0]);
 }
 
-TEST_F(ScenePrebuildTest, AStepBuildsItsBudgetInFileOrderParentsFirst) {
-    SceneBuild build(nlohmann::json::parse(Objects(2)), "steps.json", -1);
-    EXPECT_FALSE(build.Step(4));
-    EXPECT_FALSE(build.Done());
-    EXPECT_TRUE(build.Step(4));
-    SceneLoadResult result = build.Finish();
-    ASSERT_TRUE(result.scene) << result.error;
-    std::vector<std::string> names;
-    for (GameObject* go : result.scene->ObjectsInHierarchyOrder()) names.push_back(go->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"R0", "R0a", "R0b", "R1", "R1a", "R1b"}));
+TEST_F(ScenePrebuildTest, AStepBuildsItsBudgetInFileOrderParentsFirstAndFinishBuildsTheRest) {
+    for (bool finishEarly : {false, true}) {
+        SCOPED_TRACE(finishEarly);
+        SceneBuild build(nlohmann::json::parse(Objects(2)), "steps.json", -1);
+        EXPECT_FALSE(build.Step(4));
+        EXPECT_FALSE(build.Done());
+        if (!finishEarly) {
+            EXPECT_TRUE(build.Step(4));
+        }
+        SceneLoadResult result = build.Finish();
+        ASSERT_TRUE(result.scene) << result.error;
+        std::vector<std::string> names;
+        for (GameObject* go : result.scene->ObjectsInHierarchyOrder()) names.push_back(go->Name());
+        EXPECT_EQ(names, (std::vector<std::string>{"R0", "R0a", "R0b", "R1", "R1a", "R1b"}));
+    }
 }
