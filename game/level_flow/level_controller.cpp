@@ -146,6 +146,7 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     IfSet(_transitionSound, "_transitionSound", [](auto& s) { s.Play(); });
     co_await TransitionController::Instance->SetTransitionVisible(true, previousLevelWin);
 
+    const bool hadLevel = _levelSceneLoaded && _currentLevel >= 0;
     if (_currentLevel != -1 && _levelSceneLoaded) {
         if (_currentLevel >= 0) {
             auto path = _levelsScenes[SceneSlot(_currentLevel)]._sceneField.SceneAssetPath();
@@ -154,6 +155,9 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
         _levelSceneLoaded = false;
     }
 
+    // What was playing: the way back when the new level's scene cannot be loaded.
+    const int previousLevel = hadLevel ? _currentLevel : -1;
+    const int previousMax = _maxLevel;
     _levelEntities.reset();
     _currentLevel = index;
     if (_maxLevel < index) _maxLevel = index;
@@ -165,7 +169,31 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
         p.Clear(true);
     });
 
-    if (auto op = SceneManager::LoadSceneAsync(_levelsScenes[SceneSlot(index)]._index)) co_await op;
+    std::string failure;
+    if (auto op = LoadLevelScene(index, failure)) {
+        co_await op;
+        if (op->Failed()) failure = op->Error();
+    }
+    if (!failure.empty()) {
+        // Nothing is saved before a level is in, so the saved level and progress stay as they were.
+        _maxLevel = previousMax;
+        const bool back = previousLevel >= 0 && previousLevel != index;
+        Log::Error("LevelController: level " + std::to_string(index + 1) + " did not load (" + failure + "); " +
+                   (back ? "back to level " + std::to_string(previousLevel + 1) : "no level to play"));
+        if (back) {
+            _currentLevel = previousLevel;
+            failure.clear();
+            if (auto op = LoadLevelScene(previousLevel, failure)) {
+                co_await op;
+                if (op->Failed()) failure = op->Error();
+            }
+        }
+        if (!back || !failure.empty()) {
+            // Nothing to play: the cover goes and the menus stay, to choose another level.
+            co_await TransitionController::Instance->SetTransitionVisible(false, previousLevelWin);
+            co_return;
+        }
+    }
 
     _levelSceneLoaded = true;
     ShowLevelNumbers();
@@ -186,6 +214,13 @@ Routine LevelController::LoadLevelCoroutine(int index, bool previousLevelWin) {
     // Uncovered: from here the level is played (tools time taps from this frame).
     platform::EventStream::Emit("level_start", {{"level", _currentLevel}});
     _currentLevelCoroutine = StartRoutine(CheckLevelEndCoroutine());
+}
+
+std::shared_ptr<platform::AsyncOperation> LevelController::LoadLevelScene(int index, std::string& failure) {
+    const LevelScene& level = _levelsScenes[SceneSlot(index)];
+    auto op = SceneManager::LoadSceneAsync(level._index);
+    if (!op) failure = level._sceneField.SceneAssetPath() + " is not in the build list";
+    return op;
 }
 
 Routine LevelController::CheckLevelEndCoroutine() {

@@ -29,6 +29,7 @@
 #include "platform/routine/routine.h"
 
 namespace platform {
+class AsyncOperation;
 class AudioSource;
 class Image;
 class ParticleSystem;
@@ -100,6 +101,8 @@ private:
     bool StartLoad(int index, bool previousLevelWin);
     platform::Routine StartSequence();
     platform::Routine LoadLevelCoroutine(int index, bool previousLevelWin);
+    // Starts loading the scene of level `index`; null, with `failure` saying why, when it cannot start.
+    std::shared_ptr<platform::AsyncOperation> LoadLevelScene(int index, std::string& failure);
     platform::Routine CheckLevelEndCoroutine();
     platform::Routine AddOneShotCoroutine();
     // Raises _onLevelEnd and writes "level_end" to the events stream.

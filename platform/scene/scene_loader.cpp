@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <initializer_list>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -64,19 +65,6 @@ public:
 
     Builder(std::string file, int depth, Shared* shared) : _file(std::move(file)), _depth(depth), _shared(shared) {}
 
-    void BuildObjects(const json& doc, Scene& scene) {
-        if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
-        auto it = doc.find("objects");
-        if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
-        size_t total = 0;
-        for (auto& o : *it) total = std::min(total + CountObjects(o, 0), kMaxSceneObjects + 1);
-        if (total > kMaxSceneObjects)
-            throw LoadError{"", "objects", "more than " + std::to_string(kMaxSceneObjects) +
-                                               " objects in one scene (prefab copies included)"};
-        for (auto& o : *it) BuildObject(o, nullptr, scene, "", 0);
-        ResolveReferences();
-    }
-
     // Builds the single root of a prefab file and returns it.
     GameObject* BuildPrefabRoot(const json& doc, Scene& scene) {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
@@ -86,9 +74,47 @@ public:
         return root;
     }
 
+    // An object of the file still to build: its entry, its parent and where it sits.
+    struct Task {
+        const json* j;
+        Transform* parent;
+        std::string parentPath;
+        int childDepth;
+    };
+
+    // Starts a build that Step carries on: the roots wait in the work list.
+    void Begin(const json& doc) {
+        if (!doc.is_object()) throw LoadError{"", "", "the file must hold a JSON object"};
+        auto it = doc.find("objects");
+        if (it == doc.end() || !it->is_array()) throw LoadError{"", "objects", "expected a list of objects"};
+        size_t total = 0;
+        for (auto& o : *it) total = std::min(total + CountObjects(o, 0), kMaxSceneObjects + 1);
+        if (total > kMaxSceneObjects)
+            throw LoadError{"", "objects", "more than " + std::to_string(kMaxSceneObjects) +
+                                               " objects in one scene (prefab copies included)"};
+        for (auto o = it->rbegin(); o != it->rend(); ++o) _work.push_back({&*o, nullptr, "", 0});
+    }
+
+    // Builds objects in file order (a parent before its children) until
+    // `budget` more have been made or none is left; true when the work is done
+    // and the references are resolved. A prefab copy is made whole.
+    bool Step(Scene& scene, size_t budget) {
+        budget = std::clamp<size_t>(budget, 1, kMaxSceneObjects + 1);  // Finish asks for everything left
+        const size_t stop = _shared->objects + budget;
+        while (!_work.empty() && _shared->objects < stop) {
+            Task task = std::move(_work.back());
+            _work.pop_back();
+            BuildObject(*task.j, task.parent, scene, task.parentPath, task.childDepth, &_work);
+        }
+        if (!_work.empty()) return false;
+        ResolveReferences();
+        return true;
+    }
+
 private:
+    // Children go to `later` (last child on top, so they come off in order) or are built at once.
     GameObject* BuildObject(const json& j, Transform* parent, Scene& scene, const std::string& parentPath,
-                            int childDepth) {
+                            int childDepth, std::vector<Task>* later = nullptr) {
         if (!j.is_object()) throw LoadError{parentPath, "", "expected an object"};
         if (j.contains("name") && !j["name"].is_string()) throw LoadError{parentPath, "name", "expected a string"};
         std::string name = j.value("name", std::string("GameObject"));
@@ -138,7 +164,12 @@ private:
         if (j.contains("overrides")) ApplyOverrides(j["overrides"], *go, path);
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw LoadError{path, "children", "expected a list"};
-            for (auto& c : j["children"]) BuildObject(c, &go->GetTransform(), scene, path, childDepth + 1);
+            const json& children = j["children"];
+            if (later)
+                for (auto c = children.rbegin(); c != children.rend(); ++c)
+                    later->push_back({&*c, &go->GetTransform(), path, childDepth + 1});
+            else
+                for (auto& c : children) BuildObject(c, &go->GetTransform(), scene, path, childDepth + 1);
         }
         return go;
     }
@@ -317,7 +348,15 @@ private:
     Shared* _shared;
     std::map<int64_t, Object*> _ids;
     std::vector<Deferred> _deferred;
+    std::vector<Task> _work;
 };
+
+std::string Describe(const LoadError& e, const std::string& path) {
+    std::string msg = path;
+    if (!e.objectPath.empty()) msg += ": " + e.objectPath;
+    if (!e.field.empty()) msg += ": " + e.field;
+    return msg + ": " + e.message;
+}
 
 }  // namespace
 
@@ -326,27 +365,75 @@ SceneLoadResult SceneLoader::Build(const std::string& path, int buildIndex) {
     std::optional<nlohmann::json> doc;
     if (!ScenePrefetch::Take(path, doc, error)) doc = Assets::ReadJson(path, &error);
     if (!doc) return {nullptr, error};
-    return BuildFromJson(*doc, path, buildIndex);
+    return SceneBuild(std::move(*doc), path, buildIndex).Finish();
 }
 
-SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
-    auto scene = std::make_unique<Scene>(path, buildIndex);
-    try {
-        Builder::Shared shared;
-        Builder builder(path, 0, &shared);
-        builder.BuildObjects(doc, *scene);
-    } catch (const FieldError& e) {
-        return {nullptr, path + ": " + e.what()};
-    } catch (const nlohmann::json::exception& e) {
-        return {nullptr, path + ": " + e.what()};
-    } catch (const LoadError& e) {
-        std::string msg = path;
-        if (!e.objectPath.empty()) msg += ": " + e.objectPath;
-        if (!e.field.empty()) msg += ": " + e.field;
-        msg += ": " + e.message;
-        return {nullptr, msg};  // the staged scene and its objects go here
+struct SceneBuild::Impl {
+    nlohmann::json owned;  // empty when the caller keeps the document
+    const nlohmann::json& doc;
+    std::string path;
+    std::unique_ptr<Scene> scene;
+    Builder::Shared shared;
+    Builder builder;
+    std::string error;
+    bool over = false;
+
+    Impl(nlohmann::json d, const nlohmann::json* borrowed, std::string p, int buildIndex)
+        : owned(std::move(d)), doc(borrowed ? *borrowed : owned), path(std::move(p)),
+          scene(std::make_unique<Scene>(path, buildIndex)), builder(path, 0, &shared) {}
+
+    // Runs one piece of the build; a fault ends it, and the staged objects go with the scene.
+    template <class F>
+    void Guard(F&& work) {
+        try {
+            if (work()) over = true;
+            return;
+        } catch (const FieldError& e) {
+            error = path + ": " + e.what();
+        } catch (const nlohmann::json::exception& e) {
+            error = path + ": " + e.what();
+        } catch (const LoadError& e) {
+            error = Describe(e, path);
+        }
+        scene.reset();
+        over = true;
     }
-    return {std::move(scene), ""};
+};
+
+SceneBuild::SceneBuild(nlohmann::json doc, std::string path, int buildIndex)
+    : SceneBuild(std::make_unique<Impl>(std::move(doc), nullptr, std::move(path), buildIndex)) {}
+
+SceneBuild::SceneBuild(const nlohmann::json& doc, std::string path, int buildIndex, Borrow)
+    : SceneBuild(std::make_unique<Impl>(nlohmann::json(), &doc, std::move(path), buildIndex)) {}
+
+SceneBuild::SceneBuild(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {
+    _impl->Guard([&] {
+        _impl->builder.Begin(_impl->doc);
+        return false;
+    });
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Step(size_t objects) {
+    if (!_impl->over) _impl->Guard([&] { return _impl->builder.Step(*_impl->scene, objects); });
+    return _impl->over;
+}
+
+bool SceneBuild::Done() const { return _impl->over; }
+
+Scene* SceneBuild::Built() const { return _impl->over ? _impl->scene.get() : nullptr; }
+
+SceneLoadResult SceneBuild::Finish() {
+    while (!Step(std::numeric_limits<size_t>::max())) {
+    }
+    return {std::move(_impl->scene), std::move(_impl->error)};
+}
+
+const std::string& SceneBuild::Path() const { return _impl->path; }
+
+SceneLoadResult SceneLoader::BuildFromJson(const nlohmann::json& doc, const std::string& path, int buildIndex) {
+    return SceneBuild(doc, path, buildIndex, SceneBuild::Borrow{}).Finish();
 }
 
 void SceneLoader::Activate(Scene& scene) {

@@ -8,8 +8,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/scene/scene_prefetch.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_prebuild.h"
+#include "platform/scene/scene_prefetch.h"
 
 namespace platform {
 
@@ -104,8 +105,15 @@ static void EmitScene(const char* kind, const Scene& s) {
     EventStream::Emit(kind, {{"path", s.Path()}, {"build_index", s.BuildIndex()}});
 }
 
+// A scene built ahead (Prefetch) is finished and taken; any other is built now.
+static SceneLoadResult BuildScene(const std::string& path, int buildIndex) {
+    SceneLoadResult result;
+    if (!ScenePrebuild::Take(path, result)) result = SceneLoader::Build(path, buildIndex);
+    return result;
+}
+
 Scene* SceneManager::LoadSceneNow(const std::string& path, int buildIndex) {
-    auto result = SceneLoader::Build(path, buildIndex < 0 ? BuildIndexOf(path) : buildIndex);
+    auto result = BuildScene(path, buildIndex < 0 ? BuildIndexOf(path) : buildIndex);
     if (!result.scene) {
         Log::Error(result.error);
         return nullptr;
@@ -220,7 +228,7 @@ void SceneManager::Advance() {
         }
         if (!p->read) {
             p->read = true;
-            auto result = SceneLoader::Build(p->path, p->buildIndex);
+            auto result = BuildScene(p->path, p->buildIndex);
             if (!result.scene) {
                 Log::Error(result.error);
                 p->op->_failed = true;
@@ -253,16 +261,18 @@ void SceneManager::Advance() {
     for (auto& p : _pending)
         if (std::find(pending.begin(), pending.end(), p) == pending.end()) keep.push_back(p);
     _pending = std::move(keep);
+    ScenePrebuild::Step();  // scenes asked for ahead make their next objects
 }
 
 void SceneManager::Prefetch(int buildIndex) {
-    if (buildIndex >= 0 && buildIndex < int(_build.size())) ScenePrefetch::Start(_build[size_t(buildIndex)]);
+    if (buildIndex >= 0 && buildIndex < int(_build.size())) ScenePrebuild::Start(_build[size_t(buildIndex)], buildIndex);
 }
 
 bool SceneManager::Busy() { return !_pending.empty(); }
 
 void SceneManager::Reset() {
     _pending.clear();
+    ScenePrebuild::Clear();
     ScenePrefetch::Clear();
     while (!_loaded.empty()) UnloadNow(_loaded, _loaded.back().get(), _active);
     if (_persistent) {

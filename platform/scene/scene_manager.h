@@ -28,10 +28,11 @@ public:
     // the build list. A path may be the build list's or the short form.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path);
-    // Loads any scene file at once (the `run` command, tests); nullptr on error, logged.
-    // Reads and parses a scene of the build list on a worker thread, ahead of
-    // the load that will build it.
+    // Reads and parses a scene of the build list on a worker thread ahead of
+    // the load that will take it, and builds its objects (detached) a few a
+    // frame meanwhile; the load itself keeps its frames (ScenePrebuild).
     static void Prefetch(int buildIndex);
+    // Loads any scene file at once (the `run` command, tests); nullptr on error, logged.
     static Scene* LoadSceneNow(const std::string& path, int buildIndex = -1);
 
     // Asynchronous unloads; nullptr, and a log entry saying why, when the

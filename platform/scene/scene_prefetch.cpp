@@ -1,5 +1,6 @@
 #include "platform/scene/scene_prefetch.h"
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -70,6 +71,13 @@ bool ScenePrefetch::Pending(const std::string& path) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     return s.running.count(path) > 0;
+}
+
+bool ScenePrefetch::Ready(const std::string& path) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    auto it = s.running.find(path);
+    return it != s.running.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void ScenePrefetch::Clear() {

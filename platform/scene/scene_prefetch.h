@@ -21,6 +21,8 @@ public:
     static void Offer(const std::string& path, nlohmann::json doc);
     static bool Take(const std::string& path, std::optional<nlohmann::json>& doc, std::string& error);
     static bool Pending(const std::string& path);
+    // True when `path` was prefetched and its document can be taken without waiting.
+    static bool Ready(const std::string& path);
     static void Clear();  // waits for running workers and drops their documents
 };
 

@@ -36,13 +36,27 @@ void PrepareText(const Text& text, float scale) {
     }
 }
 
-}  // namespace
-
-void TextPrewarm::ForScene(const Scene& scene) {
-    if (!UiSystem::IsDrawing()) return;
+// The screen's size; the glyph page size is chosen by it before the first glyph.
+glm::vec2 Screen() {
     const glm::vec2 screen = UiSystem::ScreenSize();
     // A page of 512 holds every glyph the game shows at 540 x 960; glyph areas grow with the screen's.
     if (Fonts::AtlasCount() == 0) Fonts::SetGlyphPageSize(screen.x * screen.y > 1.2e6f ? 1024 : 512);
+    return screen;
+}
+
+}  // namespace
+
+void TextPrewarm::ForObject(GameObject& object) {
+    if (!UiSystem::IsDrawing()) return;
+    const Text* text = object.GetComponent<Text>();
+    if (!text || text->GetText().empty()) return;
+    const glm::vec2 screen = Screen();
+    if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) PrepareText(*text, canvas->ScaleFactor(screen));
+}
+
+void TextPrewarm::ForScene(const Scene& scene) {
+    if (!UiSystem::IsDrawing()) return;
+    const glm::vec2 screen = Screen();
     for (GameObject* root : scene.RootObjects()) {
         for (const Text* text : root->GetComponentsInChildren<Text>(true)) {
             const Canvas* canvas = text->GetGameObject().GetComponentInParent<Canvas>();

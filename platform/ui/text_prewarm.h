@@ -5,6 +5,7 @@
 // Before the first frame for the first scene; only where the interface is drawn.
 namespace platform {
 
+class GameObject;
 class Scene;
 
 class TextPrewarm {
@@ -12,6 +13,8 @@ public:
     // Each loaded scene not yet prepared: cheap when none is new.
     static void ForNewScenes();
     static void ForScene(const Scene& scene);
+    // The texts of one object, for a scene built ahead of its load (ScenePrebuild).
+    static void ForObject(GameObject& object);
     static void Reset();
 };
 

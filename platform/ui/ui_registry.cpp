@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/scene/scene_prebuild.h"
 #include "platform/ui/text_prewarm.h"
 #include "platform/ui/ui_system.h"
 
@@ -58,6 +59,11 @@ void RegisterUi() {
     RegisterUiComponents();
     InstallUiFrameHooks();
     App::AddBeforeFirstFrameHook([] { TextPrewarm::ForNewScenes(); });
+    ScenePrebuild::AddPreparer(&TextPrewarm::ForObject);
+    // Pictures are decoded ahead too, shown or hidden, where they will be drawn.
+    ScenePrebuild::AddPreparer([](GameObject& object) {
+        if (Image* image = object.GetComponent<Image>(); image && UiSystem::IsDrawing()) image->GetSprite();
+    });
 }
 
 }  // namespace platform

@@ -183,6 +183,38 @@ TEST_F(LevelFlowTest, ALoadRequestedDuringALoadIsRefusedSoNoLevelIsLoadedTwice) 
     EXPECT_TRUE(Log::Contains("ignored"));
 }
 
+TEST_F(LevelFlowTest, ALevelThatDoesNotLoadIsNamedAndThePreviousOnePlaysAgainWithNothingLost) {
+    std::ofstream(_root.Path() + "/" + ScenePath("level_2")) << R"({"objects": [{"name": 3}]})";
+    StartAt(1, 1);
+    ASSERT_TRUE(RunUntil([] { return !Events("level_end").empty(); }));
+    Controller().NextLevel();
+    ASSERT_TRUE(RunUntil([] { return Log::Contains("did not load"); }, 300));
+    EXPECT_TRUE(Log::Contains("LevelController: level 3 did not load")) << "named as the player counts";
+    EXPECT_TRUE(Log::Contains("level_2.json: name: expected a string")) << "with the scene's own fault";
+    EXPECT_TRUE(Log::Contains("back to level 2"));
+    ASSERT_TRUE(RunUntilPlaying()) << "not left behind the cover";
+    EXPECT_EQ(Controller()._currentLevel, 1);
+    EXPECT_EQ(Controller()._maxLevel, 1);
+    EXPECT_EQ(CountLoaded(ScenePath("level_1")), 1);
+    EXPECT_EQ(Store().GetInt("LEVEL", -1), 1);
+    EXPECT_EQ(Store().GetInt("MAX_LEVEL", -1), 1);
+    EXPECT_FALSE(TransitionController::Instance->IsCovering());
+}
+
+TEST_F(LevelFlowTest, ASavedLevelThatDoesNotLoadUncoversTheMenusAndKeepsTheSave) {
+    std::ofstream(_root.Path() + "/" + ScenePath("level_2")) << "{ broken";
+    StartAt(2, 2);
+    ASSERT_TRUE(RunUntil([] { return Log::Contains("did not load") && !Controller().IsBusy(); }, 300));
+    EXPECT_TRUE(Log::Contains("LevelController: level 3 did not load"));
+    EXPECT_TRUE(Log::Contains("no level to play"));
+    EXPECT_FALSE(TransitionController::Instance->IsCovering());
+    EXPECT_EQ(Store().GetInt("LEVEL", -1), 2);
+    EXPECT_EQ(Store().GetInt("MAX_LEVEL", -1), 2);
+    Controller().LoadLevel(0, true);
+    ASSERT_TRUE(RunUntilPlaying()) << "another level can still be chosen";
+    EXPECT_EQ(CountLoaded(ScenePath("level_0")), 1);
+}
+
 TEST_F(LevelFlowTest, OneMoreShotReplaysTheLevelAsItLiesAndItsCheckIsStoppedByTheNextLoad) {
     StartAt(2);
     ASSERT_TRUE(RunUntilHandedOver());
