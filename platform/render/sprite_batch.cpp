@@ -308,10 +308,16 @@ void SpriteBatch::UploadTextures() {
         const AtlasPage& page = pages[p];
         Gpu::Page& g = gpu.pages[p];
         if (g.layout == page.layout) continue;
-        if (!g.texture) glGenTextures(1, &g.texture);
+        // At a page's growth (at load), the old storage goes before the new
+        // comes: a frame in flight would keep it alive beside the new one.
+        if (g.texture) {
+            glFinish();
+            glDeleteTextures(1, &g.texture);
+        }
+        glGenTextures(1, &g.texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, page.width, page.height, page.layers, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        // One level, fixed: storage for a mip chain nobody samples is not made.
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, page.width, page.height, page.layers);
         const bool nearest = page.own ? !page.members.empty() &&
                                             _textures[page.members[0] - 1].filter == TextureFilter::Nearest
                                       : page.key == FilterKey(TextureFilter::Nearest);
