@@ -379,14 +379,14 @@ struct Renderer::Impl : RenderContext {
 
     void EnsureShadowMap(int resolution) {
         if (resolution == shadowResolution && shadowTexture) return;
-        if (!shadowTexture) {
-            glGenTextures(1, &shadowTexture);
-            glGenFramebuffers(1, &shadowFramebuffer);
-        }
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);  // fixed storage is not made again
+        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+        glGenTextures(1, &shadowTexture);
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits hold an orthographic light's depth finer than the bias, in half
+        // the memory of 24 (which drivers store in 32); one level, no colour.
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, resolution, resolution);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -308,12 +308,7 @@ void SpriteBatch::UploadTextures() {
         const AtlasPage& page = pages[p];
         Gpu::Page& g = gpu.pages[p];
         if (g.layout == page.layout) continue;
-        // At a page's growth (at load), the old storage goes before the new
-        // comes: a frame in flight would keep it alive beside the new one.
-        if (g.texture) {
-            glFinish();
-            glDeleteTextures(1, &g.texture);
-        }
+        if (g.texture) glDeleteTextures(1, &g.texture);  // fixed storage is not made again
         glGenTextures(1, &g.texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
         // One level, fixed: storage for a mip chain nobody samples is not made.
