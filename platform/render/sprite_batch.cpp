@@ -319,12 +319,7 @@ void SpriteBatch::UploadTextures() {
         const AtlasPage& page = pages[p];
         Gpu::Page& g = gpu.pages[p];
         if (g.layout == page.layout) continue;
-        if (g.texture) {
-            // A page grows at a load, rarely: waiting for the frame in flight
-            // frees the old storage now, not after the new one is made.
-            glFinish();
-            glDeleteTextures(1, &g.texture);  // fixed storage is not made again
-        }
+        if (g.texture) glDeleteTextures(1, &g.texture);  // fixed storage is not made again
         glGenTextures(1, &g.texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
         // One level, fixed: storage for a mip chain nobody samples is not made.
