@@ -238,6 +238,16 @@ inline Pose ToPose(const btTransform& t) { return {ToGlm(t.getOrigin()), ToGlm(t
 Pose Compose(const Pose& a, const Pose& b);  // a then b: b expressed in a's frame
 Pose Inverse(const Pose& p);
 
+// Bullet's default pools hold 4096 manifolds and as many collision algorithms
+// (4.4 MB at start); a level touches a few hundred pairs at most, and a full
+// pool hands out heap blocks instead.
+inline btDefaultCollisionConstructionInfo LevelSizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -248,7 +258,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // Bullet pieces; Rebuild() replaces all but the configuration.
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::LevelSizedPools()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<physics_detail::IndexedPairCache> pairCache;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -48,11 +48,17 @@ struct GlContext::Impl {
     bool offscreen = false;
     bool vsync = false;
     std::string description;
+    GLsync lastFrame = nullptr;  // offscreen: the fence after the last presented frame
 };
+
+namespace {
+constexpr GLuint64 kFrameWaitNs = 2'000'000'000;  // a driver that never signals does not hang the game
+}
 
 GlContext::GlContext(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 GlContext::~GlContext() {
+    if (_impl->lastFrame && _impl->context) glDeleteSync(_impl->lastFrame);
     if (_impl->context) SDL_GL_DeleteContext(_impl->context);
     if (_impl->window) SDL_DestroyWindow(_impl->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -157,7 +163,22 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
 
 void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
 
-void GlContext::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
+void GlContext::SwapBuffers() {
+    if (_impl->offscreen) {
+        // An offscreen surface is a pbuffer, whose swap does nothing: without a
+        // flush a software driver kept binning every frame's draws (1 GB in a
+        // session), and without a wait it queued frame after frame. Like a swap
+        // chain, a frame waits until the one before it is drawn.
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (_impl->lastFrame) {
+            glClientWaitSync(_impl->lastFrame, 0, kFrameWaitNs);
+            glDeleteSync(_impl->lastFrame);
+        }
+        _impl->lastFrame = drawn;
+    }
+    SDL_GL_SwapWindow(_impl->window);
+}
 
 glm::ivec2 GlContext::DrawableSize() const {
     glm::ivec2 size(0);

@@ -178,6 +178,7 @@ void RenderSystem::Prewarm() {
     RenderScene scene;
     scene.light = DirectionalLightData{};
     for (const ShaderInfo& info : ShaderLibrary::All()) {
+        if (info.name == "Gizmo") continue;  // debug drawing: its program is built at its first use
         materials.push_back(std::make_unique<Material>(info.name));
         for (bool receive : {true, false})
             scene.items.push_back({cube.get(), materials.back().get(), glm::mat4(1.0f), -1, true, receive});

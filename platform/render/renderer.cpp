@@ -66,6 +66,11 @@ struct MaterialLocations {
     const ShaderInfo* info = nullptr;
     bool perInstance = false;           // its values travel with each instance instead
     std::vector<GLint> colors, floats;  // parallel to info->colors, info->floats
+
+    void Resolve(GLuint program) {
+        for (const auto& [name, fallback] : info->colors) colors.push_back(glGetUniformLocation(program, name.c_str()));
+        for (const auto& [name, fallback] : info->floats) floats.push_back(glGetUniformLocation(program, name.c_str()));
+    }
 };
 
 // Lit and unlit materials travel with each instance; these shaders read nothing else.
@@ -130,11 +135,8 @@ struct Renderer::Impl : RenderContext {
         if (!gradient.Build("Gradient", kMeshVertex, kGradientFragment, error)) return false;
         if (!shadow.Build("ShadowCaster", kShadowVertex, kShadowFragment, error)) return false;
         if (!particle.Build("Particle", kParticleVertex, kParticleFragment, error)) return false;
-        if (!gizmoMesh.Build("Gizmo", kMeshVertex, kGizmoMeshFragment, error)) return false;
-        if (!gizmo.Build("GizmoShapes", kGizmoVertex, kGizmoFragment, error)) return false;
         const std::pair<GlProgram*, FrameLocations*> programs[] = {
-            {&lit, &litAt},         {&unlit, &unlitAt},         {&gradient, &gradientAt}, {&shadow, &shadowAt},
-            {&particle, &particleAt}, {&gizmoMesh, &gizmoMeshAt}, {&gizmo, &gizmoAt}};
+            {&lit, &litAt}, {&unlit, &unlitAt}, {&gradient, &gradientAt}, {&shadow, &shadowAt}, {&particle, &particleAt}};
         for (auto [program, at] : programs) at->Resolve(program->Id());
         lit.Use();
         glUniform1i(glGetUniformLocation(lit.Id(), "uShadowMap"), kShadowUnit);
@@ -142,10 +144,8 @@ struct Renderer::Impl : RenderContext {
             MaterialLocations& m = materialAt.emplace_back();
             m.info = &info;
             m.perInstance = InstancedMaterial(info);
-            const GLuint id = info.name == "Particle" ? particle.Id() : ProgramFor(info)->Id();
-            if (m.perInstance) continue;
-            for (const auto& [name, fallback] : info.colors) m.colors.push_back(glGetUniformLocation(id, name.c_str()));
-            for (const auto& [name, fallback] : info.floats) m.floats.push_back(glGetUniformLocation(id, name.c_str()));
+            if (m.perInstance || info.name == "Gizmo") continue;  // the gizmo program's come with it
+            m.Resolve(info.name == "Particle" ? particle.Id() : ProgramFor(info)->Id());
         }
         particleInfo = ShaderLibrary::Find("Particle");
         glUseProgram(0);
@@ -186,9 +186,31 @@ struct Renderer::Impl : RenderContext {
 
     // --- GL state -----------------------------------------------------------------------
 
+    // Debug drawing only (gizmo shapes, see-through "Gizmo" copies): built at
+    // its first use, so a player's session holds two programs fewer.
+    bool gizmosTried = false, gizmosBuilt = false;
+    bool EnsureGizmoPrograms() {
+        if (gizmosTried) return gizmosBuilt;
+        gizmosTried = true;
+        const IgnoreLeaksInScope driverSetUp;
+        std::string error;
+        using namespace shader_source;
+        gizmosBuilt = gizmoMesh.Build("Gizmo", kMeshVertex, kGizmoMeshFragment, error) &&
+                      gizmo.Build("GizmoShapes", kGizmoVertex, kGizmoFragment, error);
+        if (!gizmosBuilt) {
+            Log::Error("Renderer: " + error + "; gizmos are not drawn");
+            return false;
+        }
+        gizmoMeshAt.Resolve(gizmoMesh.Id());
+        gizmoAt.Resolve(gizmo.Id());
+        for (MaterialLocations& m : materialAt)
+            if (m.info->name == "Gizmo") m.Resolve(gizmoMesh.Id());
+        return true;
+    }
+
     GlProgram* ProgramFor(const ShaderInfo& info) {
         if (info.name == "Gradient") return &gradient;
-        if (info.name == "Gizmo") return &gizmoMesh;
+        if (info.name == "Gizmo") return EnsureGizmoPrograms() ? &gizmoMesh : &unlit;
         return info.lit ? &lit : &unlit;
     }
 
@@ -379,14 +401,14 @@ struct Renderer::Impl : RenderContext {
 
     void EnsureShadowMap(int resolution) {
         if (resolution == shadowResolution && shadowTexture) return;
-        if (!shadowTexture) {
-            glGenTextures(1, &shadowTexture);
-            glGenFramebuffers(1, &shadowFramebuffer);
-        }
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);  // fixed storage is not made again
+        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+        glGenTextures(1, &shadowTexture);
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits hold an orthographic light's depth finer than the bias, in half
+        // the memory of 24 (which drivers store in 32); one level, no colour.
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, resolution, resolution);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -619,6 +641,7 @@ void Renderer::DrawGizmos(const CameraData& camera) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+    if (!r.EnsureGizmoPrograms()) return;
     r.gizmo.Use();
     glUniformMatrix4fv(r.gizmoAt.view, 1, GL_FALSE, &view[0][0]);
     glUniformMatrix4fv(r.gizmoAt.projection, 1, GL_FALSE, &projection[0][0]);

@@ -79,7 +79,13 @@ bool AtlasPacker::Repack(AtlasPage& page) {
             ok = Insert(page, items[i], slot.width, slot.height, slot);
         }
         if (ok) break;
-        if (page.width < _maxSide) {
+        // A page wider than kLayerSide grows by layers (twice the pixels, not
+        // four times) unless an image needs the width.
+        int widest = 0;
+        for (uint32_t item : items) widest = std::max({widest, _slots[item].width, _slots[item].height});
+        const bool needsWidth = widest + 2 * kBorder > page.width;
+        const bool layerFirst = page.width >= kLayerSide && !needsWidth && page.layers < _maxLayers;
+        if (page.width < _maxSide && !layerFirst) {
             page.width = page.height = std::min(page.width * 2, _maxSide);
         } else if (page.layers < _maxLayers) {
             ++page.layers;

@@ -6,7 +6,8 @@
 // draw together whatever image they show. A texture too large for a page gets
 // a page of its own, without a border. Every shared page holds a white block
 // for plain-colour quads. Placement happens when a texture is first uploaded
-// (at load), never per frame; a full page is repacked, then grown.
+// (at load), never per frame; a full page is repacked, then grown: wider up to
+// 1024, then by layers.
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct AtlasPage {
 class AtlasPacker {
 public:
     static constexpr int kBorder = 1;
-    static constexpr int kFirstSide = 512;
+    static constexpr int kFirstSide = 128;  // a page of a few small images stays small
+    static constexpr int kLayerSide = 1024;
 
     AtlasPacker(int maxSide, int maxLayers) : _maxSide(maxSide), _maxLayers(maxLayers) {}
 

@@ -127,27 +127,38 @@ struct SpriteBatch::Gpu {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.size() * sizeof(uint32_t), list.data(), GL_STATIC_DRAW);
     }
 
-    // Copies an image with its edge pixels repeated around it into its slot.
+    // Copies an image into its slot, then its edge pixels repeated around it:
+    // the border goes as rows and columns, so no padded copy of a whole image
+    // (a megabyte for a glyph page) is made or kept.
     void Upload(const AtlasSlot& slot, bool border, int width, int height, const uint8_t* rgba) {
-        if (!border) {
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, slot.x, slot.y, slot.layer, width, height, 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, rgba);
-            return;
-        }
+        auto put = [&](int x, int y, int w, int h, const uint8_t* pixels) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, slot.layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        };
+        put(slot.x, slot.y, width, height, rgba);
+        if (!border) return;
         constexpr int b = AtlasPacker::kBorder;
-        const int pw = width + 2 * b, ph = height + 2 * b;
-        padded.resize(static_cast<size_t>(pw) * ph * 4);
-        for (int row = 0; row < ph; ++row) {
-            const uint8_t* src = rgba + static_cast<size_t>(std::clamp(row - b, 0, height - 1)) * width * 4;
-            uint8_t* dst = &padded[static_cast<size_t>(row) * pw * 4];
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        // Top and bottom rows, with their corners.
+        for (int edge = 0; edge < 2; ++edge) {
+            const uint8_t* src = rgba + (edge == 0 ? 0 : static_cast<size_t>(height - 1) * rowBytes);
+            padded.resize(rowBytes + 8 * b);
             for (int k = 0; k < b; ++k) {
-                std::memcpy(dst + k * 4, src, 4);
-                std::memcpy(dst + (b + width + k) * 4, src + (width - 1) * 4, 4);
+                std::memcpy(&padded[k * 4], src, 4);
+                std::memcpy(&padded[(b + width + k) * 4], src + rowBytes - 4, 4);
             }
-            std::memcpy(dst + b * 4, src, static_cast<size_t>(width) * 4);
+            std::memcpy(&padded[b * 4], src, rowBytes);
+            for (int k = 0; k < b; ++k)
+                put(slot.x - b, edge == 0 ? slot.y - b + k : slot.y + height + k, width + 2 * b, 1, padded.data());
         }
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, slot.x - b, slot.y - b, slot.layer, pw, ph, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, padded.data());
+        // Left and right columns.
+        padded.resize(static_cast<size_t>(height) * 4);
+        for (int edge = 0; edge < 2; ++edge) {
+            const size_t column = edge == 0 ? 0 : rowBytes - 4;
+            for (int row = 0; row < height; ++row)
+                std::memcpy(&padded[static_cast<size_t>(row) * 4], rgba + row * rowBytes + column, 4);
+            for (int k = 0; k < b; ++k)
+                put(edge == 0 ? slot.x - b + k : slot.x + width + k, slot.y, 1, height, padded.data());
+        }
     }
 };
 
@@ -308,10 +319,11 @@ void SpriteBatch::UploadTextures() {
         const AtlasPage& page = pages[p];
         Gpu::Page& g = gpu.pages[p];
         if (g.layout == page.layout) continue;
-        if (!g.texture) glGenTextures(1, &g.texture);
+        if (g.texture) glDeleteTextures(1, &g.texture);  // fixed storage is not made again
+        glGenTextures(1, &g.texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, page.width, page.height, page.layers, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        // One level, fixed: storage for a mip chain nobody samples is not made.
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, page.width, page.height, page.layers);
         const bool nearest = page.own ? !page.members.empty() &&
                                             _textures[page.members[0] - 1].filter == TextureFilter::Nearest
                                       : page.key == FilterKey(TextureFilter::Nearest);

@@ -20,7 +20,10 @@ struct GlyphSlot {
 
 class GlyphPages {
 public:
-    static constexpr int kDefaultPageSize = 512;
+    // Two texels short of a power of two: with the sprite atlas's one-texel
+    // border, pages pack two by two into an atlas side instead of one.
+    static constexpr int kDefaultPageSize = 510;
+    static constexpr int kLargePageSize = 1022;
     // Side of the pages made from now on (64..4096): larger screens draw larger glyphs.
     void SetPageSize(int side);
     int PageSize() const { return _pageSize; }

@@ -9,6 +9,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
+#include "platform/ui/glyph_pages.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -39,8 +40,9 @@ void PrepareText(const Text& text, float scale) {
 // The screen's size; the glyph page size is chosen by it before the first glyph.
 glm::vec2 Screen() {
     const glm::vec2 screen = UiSystem::ScreenSize();
-    // A page of 512 holds every glyph the game shows at 540 x 960; glyph areas grow with the screen's.
-    if (Fonts::AtlasCount() == 0) Fonts::SetGlyphPageSize(screen.x * screen.y > 1.2e6f ? 1024 : 512);
+    // A page of 510 holds every glyph the game shows at 540 x 960; glyph areas grow with the screen's.
+    if (Fonts::AtlasCount() == 0)
+        Fonts::SetGlyphPageSize(screen.x * screen.y > 1.2e6f ? GlyphPages::kLargePageSize : GlyphPages::kDefaultPageSize);
     return screen;
 }
 

@@ -79,3 +79,21 @@ TEST(SpriteAtlasTest, PlacesWithoutOverlapRepacksThenGrowsAndGivesOversizedImage
     EXPECT_FALSE(full.Place(1, 0, 60, 60)) << "no room beside the white block: refused, not overlapped";
     EXPECT_FALSE(full.SlotOf(1).Placed());
 }
+
+// Past 1024 a page grows by layers, twice the pixels instead of four times,
+// unless an image needs the width.
+TEST(SpriteAtlasTest, APageWiderThan1024GrowsByLayersUnlessAnImageNeedsTheWidth) {
+    AtlasPacker packer(2048, 8);
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(packer.Place(i, 0, 510, 510));
+        items.push_back(i);
+    }
+    ExpectSound(packer, items);
+    EXPECT_EQ(packer.Pages()[0].width, 1024);
+    EXPECT_EQ(packer.Pages()[0].layers, 2);
+    ASSERT_TRUE(packer.Place(6, 0, 1500, 20));
+    items.push_back(6);
+    ExpectSound(packer, items);
+    EXPECT_EQ(packer.Pages()[0].width, 2048);
+}
