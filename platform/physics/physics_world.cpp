@@ -86,6 +86,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 }
 
 void SteppingWorld::performDiscreteCollisionDetection() {
+    _owner->dispatcher->PassFor(*_owner);
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     if (!collecting) return;
     _owner->StartSamples();

@@ -105,13 +105,13 @@ void RestingPairPass(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, 
     PhysicsWorld::Impl& w = *static_cast<SteppingDispatcher&>(dispatcher).Owner();
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!dispatcher.needsCollision(o0, o1)) return;
     auto* memo = static_cast<PairMemo*>(pair.m_internalInfo1);
     if (!w.shortcuts || !Still(o0) || !Still(o1)) {
         if (memo) memo->settled = false;
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
+    if (!dispatcher.needsCollision(o0, o1)) return;
     btCollisionAlgorithm* algorithm = pair.m_algorithm;
     if (memo && memo->settled && algorithm == memo->algorithm && memo->edits == w.edits &&
         o0->getCollisionShape() == memo->shape0 && o1->getCollisionShape() == memo->shape1 &&
@@ -163,8 +163,11 @@ void SteppingWorld::predictUnconstraintMotion(btScalar timeStep) {
         btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
         return;
     }
+    _owner->anyStill = _owner->liveTriggers > 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            _owner->anyStill = true;
         if (body->isStaticOrKinematicObject()) continue;
         BodyRecord* b = Zero(body->getLinearVelocity()) && Zero(body->getAngularVelocity()) ? RecordOf(body) : nullptr;
         if (b) {
@@ -194,7 +197,9 @@ void SteppingWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-        auto* info = static_cast<ObjectInfo*>(o->getUserPointer());
+        // A moving object's box is new at every step (its memo is left as it
+        // is: it only says which box these inputs give).
+        auto* info = Still(o) ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
         if (!info) {
             updateSingleAabb(o);
             continue;
@@ -223,8 +228,15 @@ void SteppingWorld::updateAabbs() {
 }
 
 SteppingDispatcher::SteppingDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* owner)
-    : btCollisionDispatcher(config), _owner(owner) {
-    setNearCallback(RestingPairPass);
+    : btCollisionDispatcher(config), _owner(owner) {}
+
+void SteppingDispatcher::PassFor(PhysicsWorld::Impl& world) {
+    const bool resting = world.shortcuts && world.anyStill;
+    if (resting == _resting) return;
+    // Pairs met by Bullet's callback meanwhile have memos that do not know it.
+    if (resting) ++world.edits;
+    _resting = resting;
+    setNearCallback(resting ? RestingPairPass : defaultNearCallback);
 }
 
 PairMemo* PairMemos::Take() {

@@ -227,9 +227,14 @@ class SteppingDispatcher : public btCollisionDispatcher {
 public:
     SteppingDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* owner);
     PhysicsWorld::Impl* Owner() const { return _owner; }
+    // Before each collision pass: Bullet's own callback when no pair can be
+    // still (nothing asleep, kinematic or attached as a trigger), which saves
+    // a moving pile the look at every pair.
+    void PassFor(PhysicsWorld::Impl& world);
 
 private:
     PhysicsWorld::Impl* _owner;
+    bool _resting = false;
 };
 
 // Bullet's hashed pair cache plus, for every proxy, the proxies it is paired
@@ -366,6 +371,7 @@ struct PhysicsWorld::Impl {
     // does all of it, as a check that the results are the same).
     bool shortcuts = true;
     uint64_t shortcutsTaken = 0;  // pair passes, predictions and boxes not worked out again
+    bool anyStill = true;  // a body asleep or kinematic in the last prediction pass
     physics_detail::PairMemos pairMemos;
     btManifoldArray manifoldScratch;
     physics_detail::PairMemo before;  // scratch: a pair as the pass found it
