@@ -19,6 +19,7 @@
 //     given the box, which moves it between its stage lists as before.
 #include "platform/physics/world_internal.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -26,13 +27,21 @@ namespace physics_detail {
 
 namespace {
 
-// Bit for bit, padding and the age aside.
+// Bit for bit, padding and the age aside. The runs are whole 4-byte words,
+// compared inline: a call to memcmp per run cost more than the compare.
 bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
     const auto same = [&](const auto& fieldA, const auto& lastA) {
         const char* from = reinterpret_cast<const char*>(&fieldA);
         const char* to = reinterpret_cast<const char*>(&lastA) + sizeof(lastA);
         const char* other = reinterpret_cast<const char*>(&b) + (from - reinterpret_cast<const char*>(&a));
-        return std::memcmp(from, other, size_t(to - from)) == 0;
+        uint32_t diff = 0;
+        for (size_t i = 0; i + 4 <= size_t(to - from); i += 4) {
+            uint32_t x, y;
+            std::memcpy(&x, from + i, 4);
+            std::memcpy(&y, other + i, 4);
+            diff |= x ^ y;
+        }
+        return diff == 0;
     };
     return same(a.m_localPointA, a.m_index1) && a.m_userPersistentData == b.m_userPersistentData &&
            same(a.m_contactPointFlags, a.m_frictionCFM) && same(a.m_lateralFrictionDir1, a.m_lateralFrictionDir2);
