@@ -86,6 +86,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 }
 
 void SteppingWorld::performDiscreteCollisionDetection() {
+    _owner->dispatcher->PassFor(*_owner);
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     if (!collecting) return;
     _owner->StartSamples();
@@ -163,8 +164,10 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::CreateBulletWorld() {
-    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-    pairCache = std::make_unique<IndexedPairCache>();
+    ++edits;
+    pairMemos.Clear();
+    dispatcher = std::make_unique<SteppingDispatcher>(&config, this);
+    pairCache = std::make_unique<IndexedPairCache>(&pairMemos);
     broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<SamplingSolver>(this);
@@ -431,6 +434,8 @@ const std::vector<ContactEvent>& PhysicsWorld::ContactEvents() const { return _i
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return _impl->triggerEvents; }
 const std::vector<PhysicsWorld::MovedBody>& PhysicsWorld::MovedBodies() const { return _impl->movedBodies; }
 uint64_t PhysicsWorld::StepCount() const { return _impl->stepCount; }
+void PhysicsWorld::SetRestShortcuts(bool on) { _impl->shortcuts = on; }
+uint64_t PhysicsWorld::RestShortcutsTaken() const { return _impl->shortcutsTaken; }
 int PhysicsWorld::BodyCount() const { return _impl->liveBodies; }
 int PhysicsWorld::ColliderCount() const { return _impl->liveColliders; }
 

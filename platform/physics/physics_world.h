@@ -63,6 +63,12 @@ public:
     };
     const std::vector<MovedBody>& MovedBodies() const;
     uint64_t StepCount() const;
+    // Work a step would redo for objects at rest (a still pair's contacts, a
+    // still body's prediction and box) is skipped where its result is known.
+    // Off, Bullet does all of it: the results are the same bits either way,
+    // and the switch is there to check that.
+    void SetRestShortcuts(bool on);
+    uint64_t RestShortcutsTaken() const;               // since the world was made
     void Clear();                                       // destroys every body and collider
     int BodyCount() const;
     int ColliderCount() const;

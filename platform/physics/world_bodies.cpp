@@ -91,11 +91,13 @@ const btTransform& physics_detail::BodyRecord::FrameInverse() const {
 }
 
 void PhysicsWorld::Impl::MarkBodyShapeDirty(BodyRecord& b) {
+    ++edits;
     b.shapeDirty = true;
     anyShapeDirty = true;
 }
 
 void PhysicsWorld::Impl::ApplyMotion(BodyRecord& b) {
+    ++edits;
     btRigidBody* rb = b.rb.get();
     rb->setDamping(DragToDamping(b.drag, fixedDelta), DragToDamping(b.angularDrag, fixedDelta));
     rb->setSleepingThresholds(sleep.linear, sleep.angular);
@@ -126,6 +128,7 @@ void PhysicsWorld::Impl::ApplyMotion(BodyRecord& b) {
 // the body where it is: one collider is used as it is (Bullet's frame moves
 // onto it), several form a compound around the centre of mass.
 void PhysicsWorld::Impl::RefreshBodyShape(BodyRecord& b) {
+    ++edits;
     b.shapeDirty = false;
     btRigidBody* rb = b.rb.get();
     const Pose pose = BulletToBody(b, rb->getWorldTransform());

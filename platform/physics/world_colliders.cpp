@@ -51,6 +51,7 @@ btTransform PhysicsWorld::Impl::ColliderWorld(const ColliderRecord& c) const {
 }
 
 void PhysicsWorld::Impl::RefreshInfo(ColliderRecord& c) {
+    ++edits;
     c.info.body = c.body;
     c.info.trigger = c.trigger;
     c.info.key = c.key;
@@ -61,6 +62,7 @@ void PhysicsWorld::Impl::RefreshInfo(ColliderRecord& c) {
 // Static and trigger colliders are Bullet objects of their own; a body's
 // solid colliders live in the body's shape instead.
 void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
+    ++edits;
     c.objectPending = false;
     RefreshInfo(c);
     if (!WantsOwnObject(c)) {
@@ -98,6 +100,7 @@ void PhysicsWorld::Impl::UpdateOwnObject(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::TagObject(btCollisionObject* o, ColliderRecord* single, bool customMaterial) {
+    ++edits;
     if (auto* info = static_cast<ObjectInfo*>(o->getUserPointer())) info->single = single;
     o->setUserIndex(single ? static_cast<int>(single->index) : -1);
     o->setUserIndex2(single ? static_cast<int>(static_cast<uint32_t>(single->key)) : 0);

@@ -18,6 +18,17 @@ namespace physics_detail {
 struct BodyRecord;
 struct ColliderRecord;
 
+// The broadphase box Bullet last worked out for an object, from what it
+// depends on; while those stay, the box is handed over again unworked.
+struct BoxMemo {
+    btTransform world = btTransform::getIdentity(), interpolation = btTransform::getIdentity();
+    const btCollisionShape* shape = nullptr;
+    uint64_t edits = 0;
+    btScalar margin = 0;  // Bullet's contact breaking threshold, process-wide
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    bool valid = false;
+};
+
 // Hung on every btCollisionObject we create (its user pointer): what it
 // belongs to and what it may touch. A shape's user pointer is its ColliderRecord.
 struct ObjectInfo {
@@ -29,6 +40,7 @@ struct ObjectInfo {
     ColliderRecord* single = nullptr;  // its only collider, when its shape is that collider's
     // The proxies its broadphase proxy is paired with (kept by IndexedPairCache).
     std::vector<btBroadphaseProxy*> partners;
+    BoxMemo box;
 };
 
 // Bullet shapes shared by the objects whose sole collider has the same
@@ -115,6 +127,14 @@ struct BodyRecord {
     bool shapeDirty = true;
     bool hasTriggers = false;
     int bulletSlot = -1;               // its place in Bullet's list of non-static bodies (SteppingWorld)
+    // The last prediction Bullet made for it still: from this pose at zero
+    // velocities, over this step, it gave `result` (SteppingWorld).
+    struct Prediction {
+        btTransform from = btTransform::getIdentity(), result = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btScalar step = 0;
+        bool valid = false;
+    } prediction;
 
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -146,6 +166,10 @@ public:
                   PhysicsWorld::Impl* owner)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _owner(owner) {}
     void performDiscreteCollisionDetection() override;
+    // Bullet's own passes, less the work whose result is already known: a
+    // still body's prediction, a box from an unchanged pose (world_at_rest.cpp).
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void updateAabbs() override;
     // Bullet finds a body in its list of non-static bodies by a linear search,
     // which makes unloading many bodies quadratic; these keep each body's place
     // (on its record) and remove it the same way, swapping the last one in.
@@ -161,11 +185,65 @@ private:
     PhysicsWorld::Impl* _owner;
 };
 
+// What the narrow phase did to a pair the last time it ran on it with both
+// objects still (static, or asleep): the inputs it had (poses, shapes, the
+// world's edit count, the manifolds as they were) and whether it left the
+// manifolds as it found them. While all of that holds, running it again
+// would only age the points, so the pass ages them instead (world_at_rest.cpp).
+struct ManifoldState {
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
+    btScalar breaking = 0, processing = 0;
+    int count = 0;
+};
+
+struct PairMemo {
+    const btCollisionAlgorithm* algorithm = nullptr;
+    uint64_t edits = 0;
+    btTransform pose0 = btTransform::getIdentity(), pose1 = btTransform::getIdentity();
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    bool settled = false;
+    std::vector<ManifoldState> manifolds;
+    std::vector<btManifoldPoint> points;  // of all manifolds, in their order
+    std::vector<int> ageSteps;            // what the pass added to each point's age
+};
+
+// The memos of the live pairs; a pair holds its own in m_internalInfo1.
+class PairMemos {
+public:
+    PairMemo* Take();
+    void Give(PairMemo* memo);
+    void Clear();  // the pair cache is gone, and every pair with it
+
+private:
+    std::vector<std::unique_ptr<PairMemo>> _all;
+    std::vector<PairMemo*> _free;
+};
+
+// The dispatcher whose near callback (RestingPairPass) skips what would not change.
+class SteppingDispatcher : public btCollisionDispatcher {
+public:
+    SteppingDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* owner);
+    PhysicsWorld::Impl* Owner() const { return _owner; }
+    // Before each collision pass: Bullet's own callback when no pair can be
+    // still (nothing asleep, kinematic or attached as a trigger), which saves
+    // a moving pile the look at every pair.
+    void PassFor(PhysicsWorld::Impl& world);
+
+private:
+    PhysicsWorld::Impl* _owner;
+    bool _resting = false;
+};
+
 // Bullet's hashed pair cache plus, for every proxy, the proxies it is paired
 // with (on the object's ObjectInfo): removing an object costs its own pairs,
-// not all of them (world_pairs.cpp).
+// not all of them (world_pairs.cpp). A pair's memo goes with it.
 class IndexedPairCache : public btHashedOverlappingPairCache {
 public:
+    explicit IndexedPairCache(PairMemos* memos) : _memos(memos) {}
+    void cleanOverlappingPair(btBroadphasePair& pair, btDispatcher* dispatcher) override;
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
     void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -177,6 +255,7 @@ private:
     void PlacesOf(btBroadphaseProxy* proxy, std::vector<int>& places);
     // Objects that carry no ObjectInfo (none of ours) keep their lists here.
     std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> _others;
+    PairMemos* _memos;
     std::vector<int> _places;  // scratch
     // Bullet cleans a proxy's pairs and then removes them; the places found
     // for the first still hold for the second when no pair came or went.
@@ -259,7 +338,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet pieces; Rebuild() replaces all but the configuration.
     btDefaultCollisionConfiguration config{physics_detail::LevelSizedPools()};
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<physics_detail::SteppingDispatcher> dispatcher;
     std::unique_ptr<physics_detail::IndexedPairCache> pairCache;  // the broadphase's
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<physics_detail::SamplingSolver> solver;
@@ -294,6 +373,18 @@ struct PhysicsWorld::Impl {
     float fixedDelta = 0.02f;
     SleepSettings sleep;
     uint64_t stepCount = 0;
+    // Grows with every change of a shape, material, flag or filter, which the
+    // narrow phase reads besides poses and manifolds: a pair memo taken
+    // before it no longer holds.
+    uint64_t edits = 0;
+    // Whether the work above is skipped where it would change nothing (off: Bullet
+    // does all of it, as a check that the results are the same).
+    bool shortcuts = true;
+    uint64_t shortcutsTaken = 0;  // pair passes, predictions and boxes not worked out again
+    bool anyStill = true;  // a body asleep or kinematic in the last prediction pass
+    physics_detail::PairMemos pairMemos;
+    btManifoldArray manifoldScratch;
+    physics_detail::PairMemo before;  // scratch: a pair as the pass found it
 
     std::vector<ContactEvent> contactEvents;
     std::vector<PhysicsWorld::MovedBody> movedBodies;

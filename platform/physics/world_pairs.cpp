@@ -43,13 +43,14 @@ btBroadphasePair* IndexedPairCache::addOverlappingPair(btBroadphaseProxy* proxy0
 void* IndexedPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
                                               btDispatcher* dispatcher) {
     const int before = getNumOverlappingPairs();
-    void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    void* memo = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
     if (getNumOverlappingPairs() < before) {
         ++_changes;
         Unlink(ListOf(proxy0), proxy1);
         Unlink(ListOf(proxy1), proxy0);
+        if (memo) _memos->Give(static_cast<PairMemo*>(memo));
     }
-    return info;
+    return nullptr;
 }
 
 const std::vector<btBroadphaseProxy*>* IndexedPairCache::Partners(btBroadphaseProxy* proxy) const {

@@ -18,10 +18,19 @@ TextureHandle UiBatchSubmitter::HandleFor(const UiTexture* texture) {
 }
 
 void UiBatchSubmitter::Submit(const DrawList& list) {
+    // Quads come in runs of one texture (a label's glyph page): its handle is looked up once a run.
+    const UiTexture* texture = nullptr;
+    TextureHandle handle;
+    bool first = true;
     // Both sides use image-space uv (v down) per corner, bottom-left first.
     for (const UiQuad& q : list.Quads()) {
-        _batch.DrawQuadUvs(HandleFor(q.texture), {q.pos[0], q.pos[1], q.pos[2], q.pos[3]},
-                           {q.uv[0], q.uv[1], q.uv[2], q.uv[3]}, q.color);
+        if (first || q.texture != texture) {
+            handle = HandleFor(q.texture);
+            texture = q.texture;
+            first = false;
+        }
+        _batch.DrawQuadUvs(handle, {q.pos[0], q.pos[1], q.pos[2], q.pos[3]}, {q.uv[0], q.uv[1], q.uv[2], q.uv[3]},
+                           q.color);
     }
 }
 
