@@ -9,7 +9,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${QUELLIX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quellix-web}"
-emver="$(emcc --version | head -1 | grep -o '[0-9]\+\.[0-9]\+\.[0-9]\+' | head -1)"
+# sed, not head: head's early exit can kill emcc with SIGPIPE under pipefail.
+emver="$(emcc --version | sed -n 1p | grep -o '[0-9]\+\.[0-9]\+\.[0-9]\+' | sed -n 1p)"
 recipe="$(sha256sum "$here/libs.sh" | cut -c1-12)"
 prefix="$cache/libs-emscripten-$emver-$recipe"
 if [ -f "$prefix/done" ]; then
@@ -38,7 +39,7 @@ fail() { echo "web libraries: $1 failed; see $log" >&2; tail -20 "$log" >&2; exi
 # Sources from Debian (needs the deb-src entry scripts/web/setup.sh adds).
 apt-get source --download-only --only-source libsdl2 libsdl2-mixer bullet sqlite3 >>"$log" 2>&1 || fail "apt-get source"
 for dsc in *.dsc; do dpkg-source --no-check -x "$dsc" >>"$log" 2>&1 || fail "unpacking $dsc"; done
-src() { ls -d "$work"/$1-[0-9]*/ | head -1; }
+src() { ls -d "$work"/$1-[0-9]*/ | sed -n 1p; }
 
 # compile LIB FLAGS... -- FILES...: objects in parallel, then one archive.
 compile() {
