@@ -54,7 +54,8 @@ public:
 private:
     static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
     static void RemoveFrom(std::vector<Component*>& list, int32_t& index);
-    static void Compact(std::vector<Component*>& list, int32_t Component::* index);
+    static void Compact(std::vector<Component*>& list, int32_t ComponentRecord::* index);
+    static void Register(Component& c);  // into the lists of the points it defines
     static void FinishDestroy(const std::vector<Ref<GameObject>>& roots);
     static void FinishDestroy(Component& c);
 
