@@ -15,6 +15,7 @@ namespace platform {
 void World::AddTo(std::vector<Component*>& list, int32_t& index, Component* c) {
     if (index >= 0) return;
     index = static_cast<int32_t>(list.size());
+    if (list.size() == list.capacity()) ++_moves;  // a running pass must take the new address
     list.push_back(c);
 }
 
@@ -89,12 +90,20 @@ void World::RunStart() {
 }
 
 // One pass over a flat list: components added meanwhile wait for the next
-// pass, removed ones leave a hole that is closed afterwards.
+// pass, removed ones leave a hole that is closed afterwards. The list's
+// address stays in a register unless a call made it move: reloading it after
+// every call lengthens each call's chain of loads by one.
 #define QUELLIX_RUN_LIST(list, dirty, member, call, name)          \
     {                                                              \
         const size_t n = list.size();                              \
+        Component* const* slots = list.data();                     \
+        uint32_t moves = _moves;                                   \
         for (size_t i = 0; i < n; ++i) {                           \
-            Component* c = list[i];                                \
+            if (moves != _moves) [[unlikely]] {                    \
+                slots = list.data();                               \
+                moves = _moves;                                    \
+            }                                                      \
+            Component* c = slots[i];                               \
             if (!c) continue;                                      \
             try {                                                  \
                 c->call();                                         \

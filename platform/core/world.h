@@ -61,6 +61,7 @@ private:
 
     static inline std::vector<Component*> _start, _update, _late, _fixed;
     static inline bool _dirty[4] = {false, false, false, false};
+    static inline uint32_t _moves = 0;  // times a list's storage moved
     // Refs: a scene torn down meanwhile may free what was queued.
     static inline std::vector<Ref<GameObject>> _pendingObjects;
     static inline std::vector<Ref<Component>> _pendingComponents;
