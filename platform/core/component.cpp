@@ -15,7 +15,7 @@ namespace platform {
 static_assert(sizeof(Component) <= 3 * sizeof(void*) + 8,
               "a per-frame pass walks every component: keep cold state in its record");
 
-Component::Component() { Record() = ComponentRecord{}; }
+Component::Component() { ComponentRecord::Prepare(Slot()); }
 
 // A component freed with a scene that is torn down never reached the end of a
 // destroy; it must still leave the world's lists.

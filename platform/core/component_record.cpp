@@ -1,26 +1,23 @@
 #include "platform/core/component_record.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
-namespace {
-constexpr uint32_t kPageBits = 10;
-constexpr uint32_t kPage = 1u << kPageBits;
 
-using Page = std::unique_ptr<ComponentRecord[]>;
-// Never freed: components may be released during exit.
-std::vector<Page>& Pages() {
-    static auto* pages = new std::vector<Page>;
-    return *pages;
-}
-}  // namespace
-
-ComponentRecord& ComponentRecord::Of(uint32_t slot) {
-    std::vector<Page>& pages = Pages();
+ComponentRecord& ComponentRecord::Prepare(uint32_t slot) {
     const uint32_t page = slot >> kPageBits;
-    while (page >= pages.size()) pages.push_back(std::make_unique<ComponentRecord[]>(kPage));
-    return pages[page][slot & (kPage - 1)];
+    if (page >= _pageCount) {
+        // The page table grows; the pages themselves never move.
+        const uint32_t count = std::max(page + 1, _pageCount * 2);
+        auto** pages = new ComponentRecord*[count]();
+        if (_pageCount) std::memcpy(pages, _pages, _pageCount * sizeof(ComponentRecord*));
+        delete[] _pages;
+        _pages = pages;
+        _pageCount = count;
+    }
+    if (!_pages[page]) _pages[page] = new ComponentRecord[1u << kPageBits];
+    return Of(slot) = ComponentRecord{};
 }
 
 }  // namespace platform
