@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/changes.h"
+#include "platform/core/component_class.h"
 
 #include "platform/core/component_pool.h"
 #include "platform/core/game_object.h"
@@ -9,6 +10,12 @@
 #include "platform/scene/component_registry.h"
 
 namespace platform {
+
+// Its vtable, game object and transform, then slot and flags in one word.
+static_assert(sizeof(Component) <= 3 * sizeof(void*) + 8,
+              "a per-frame pass walks every component: keep cold state in its record");
+
+Component::Component() { ComponentRecord::Prepare(Slot()); }
 
 // A component freed with a scene that is torn down never reached the end of a
 // destroy; it must still leave the world's lists.
@@ -34,8 +41,15 @@ void Component::SetEnabled(bool enabled) {
     else World::Deactivate(*this);
 }
 
+const ComponentType* Component::Type() const {
+    const ComponentClass* k = Class();
+    return k ? k->registered : nullptr;
+}
+
 const char* Component::TypeName() const {
-    const ComponentType* t = _type ? _type : ComponentRegistry::FindFor(*this);
+    ComponentClass* k = Class();
+    if (k && !k->registered) k->registered = ComponentRegistry::FindFor(*this);
+    const ComponentType* t = k ? k->registered : ComponentRegistry::FindFor(*this);
     return t ? t->name.c_str() : "";
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/component_record.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 
@@ -33,9 +34,12 @@ enum Phase : uint32_t {
     kPhaseOnDestroy = 1u << 9,
 };
 
+// The object holds only what a per-frame pass reads (its vtable, its game
+// object and transform, its flags: 32 bytes before its own fields); the rest
+// is in its ComponentRecord.
 class Component : public Object {
 public:
-    Component() = default;
+    Component();
     ~Component() override;
     Component(const Component&) = delete;  // copies go through Instantiate
     Component& operator=(const Component&) = delete;
@@ -52,10 +56,10 @@ public:
     void SetEnabled(bool enabled);
     // Type name as registered, or "" for unregistered classes.
     const char* TypeName() const;
-    const ComponentType* Type() const { return _type; }
-    uint32_t Phases() const { return _phases; }
+    const ComponentType* Type() const;
+    uint32_t Phases() const { return Record().phases; }
     // Its class's record (set when attached), which type lookups use.
-    ComponentClass* Class() const { return _class; }
+    ComponentClass* Class() const { return Record().klass; }
 
     // Life-cycle points.
     virtual void Awake() {}
@@ -83,18 +87,16 @@ private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
+    ComponentRecord& Record() const { return ComponentRecord::Of(Slot()); }
+
+    // Bits in the word Object leaves free after its slot.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _started : 1 = false;
+    bool _enabledCalled : 1 = false;  // OnEnable ran and OnDisable has not
+    bool _removing : 1 = false;       // leaves its object at the end of this frame
     GameObject* _gameObject = nullptr;
     Transform* _transform = nullptr;  // its object's, which stays for the object's life
-    const ComponentType* _type = nullptr;
-    ComponentClass* _class = nullptr;
-    uint32_t _phases = 0;
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
-    bool _removing = false;       // leaves its object at the end of this frame
-    int32_t _updateIndex = -1, _lateIndex = -1, _fixedIndex = -1, _startIndex = -1;
-    uint32_t _routines = 0;  // first of this component's Routines (the scheduler's list)
 };
 
 // Which life-cycle points T overrides: a member named in Component has the

@@ -21,6 +21,8 @@ struct ComponentClass {
     static constexpr int32_t kUnknown = std::numeric_limits<int32_t>::min();
     static constexpr int32_t kNotA = kUnknown + 1;
     const std::type_info* type = nullptr;
+    // Its registered type, once a name was asked for (null for unregistered classes).
+    const ComponentType* registered = nullptr;
     // By asked-for type: where that type sits from the Component (bytes), or a mark above.
     std::vector<int32_t> offsets;
 

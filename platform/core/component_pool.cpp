@@ -7,8 +7,12 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 64;  // up to 1 KiB; larger ones use the heap
+// The stride is the object's own size: a class's components lie back to back,
+// so a pass walks them in address order with no gaps. An 8-byte grain keeps
+// the alignment a class can need: a size that is an odd multiple of 8 has an
+// alignment of at most 8, and even multiples start at 16 from a 16-aligned block.
+constexpr std::size_t kGrain = 8;
+constexpr std::size_t kClasses = 128;  // up to 1 KiB; larger ones use the heap
 constexpr std::size_t kBlock = 64 * 1024;
 
 struct FreeNode {

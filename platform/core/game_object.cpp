@@ -51,8 +51,9 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_transform = _transform;
-    raw->_phases = phases;
-    if (!raw->_class) raw->_class = &ComponentClass::For(*raw);
+    ComponentRecord& record = raw->Record();
+    record.phases = phases;
+    if (!record.klass) record.klass = &ComponentClass::For(*raw);
     _components.push_back(std::move(c));
     ForgetCachedComponents();
     Changes::Mark();
@@ -124,7 +125,7 @@ void GameObject::SendContactBegin(const Contact& contact) {
     if (!_live || !_activeInHierarchy || _destroying) return;
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if ((c->_phases & kPhaseContactBegin) && c->_enabled && !c->IsDestroying())
+        if ((c->Phases() & kPhaseContactBegin) && c->_enabled && !c->IsDestroying())
             World::Guarded(*c, "OnContactBegin", [&] { c->OnContactBegin(contact); });
     }
 }
@@ -133,7 +134,7 @@ void GameObject::SendTriggerEnter(Collider& other) {
     if (!_live || !_activeInHierarchy || _destroying) return;
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if ((c->_phases & kPhaseTriggerEnter) && c->_enabled && !c->IsDestroying())
+        if ((c->Phases() & kPhaseTriggerEnter) && c->_enabled && !c->IsDestroying())
             World::Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
     }
 }

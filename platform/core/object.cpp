@@ -30,7 +30,6 @@ Object::Object() {
         t.free.pop_back();
     }
     t.slots[_slot].object = this;
-    _generation = t.slots[_slot].generation;
     ++t.live;
 }
 
@@ -42,6 +41,8 @@ Object::~Object() {
     t.free.push_back(_slot);
     --t.live;
 }
+
+uint32_t Object::Generation() const { return GetTable().slots[_slot].generation; }
 
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     const Table& t = GetTable();

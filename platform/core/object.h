@@ -18,7 +18,8 @@ public:
     Object& operator=(const Object&) { return *this; }
 
     uint32_t Slot() const { return _slot; }
-    uint32_t Generation() const { return _generation; }
+    // Kept in the slot table, not here: a per-frame pass never reads it.
+    uint32_t Generation() const;
     // True from Destroy() on; the object receives no more calls.
     bool IsDestroying() const { return _destroying; }
 
@@ -27,12 +28,12 @@ public:
     static Object* Lookup(uint32_t slot, uint32_t generation);
     static size_t LiveCount();
 
-protected:
-    bool _destroying = false;
-
 private:
     uint32_t _slot;
-    uint32_t _generation;
+
+protected:
+    // After the slot, so a derived class's small fields share its word.
+    bool _destroying = false;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@ namespace platform {
 void World::AddTo(std::vector<Component*>& list, int32_t& index, Component* c) {
     if (index >= 0) return;
     index = static_cast<int32_t>(list.size());
+    if (list.size() == list.capacity()) ++_moves;  // a running pass must take the new address
     list.push_back(c);
 }
 
@@ -28,49 +29,45 @@ void World::RemoveFrom(std::vector<Component*>& list, int32_t& index) {
     else _dirty[3] = true;
 }
 
-void World::Compact(std::vector<Component*>& list, int32_t Component::* index) {
+void World::Compact(std::vector<Component*>& list, int32_t ComponentRecord::* index) {
     size_t w = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (Component* c = list[i]) {
-            c->*index = static_cast<int32_t>(w);
+            c->Record().*index = static_cast<int32_t>(w);
             list[w++] = c;
         }
     }
     list.resize(w);
 }
 
-static void Register(Component& c, std::vector<Component*>& update, std::vector<Component*>& late,
-                     std::vector<Component*>& fixed, void (*add)(std::vector<Component*>&, int32_t&, Component*),
-                     int32_t& ui, int32_t& li, int32_t& fi) {
-    if (c.Phases() & kPhaseUpdate) add(update, ui, &c);
-    if (c.Phases() & kPhaseLateUpdate) add(late, li, &c);
-    if (c.Phases() & kPhaseFixedUpdate) add(fixed, fi, &c);
+void World::Register(Component& c) {
+    ComponentRecord& r = c.Record();
+    if (r.phases & kPhaseUpdate) AddTo(_update, r.updateIndex, &c);
+    if (r.phases & kPhaseLateUpdate) AddTo(_late, r.lateIndex, &c);
+    if (r.phases & kPhaseFixedUpdate) AddTo(_fixed, r.fixedIndex, &c);
 }
 
 void World::Activate(Component& c) {
     if (c._destroying || !c._gameObject->ActiveInHierarchy()) return;
     if (!c._awoken) {
         c._awoken = true;
-        if (c._phases & kPhaseAwake) Guarded(c, "Awake", [&] { c.Awake(); });
+        if (c.Phases() & kPhaseAwake) Guarded(c, "Awake", [&] { c.Awake(); });
         if (c._destroying || !c._gameObject->ActiveInHierarchy()) return;
     }
     if (!c._enabled || c._enabledCalled) return;
     c._enabledCalled = true;
-    if (c._phases & kPhaseOnEnable) Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    if (c.Phases() & kPhaseOnEnable) Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c._enabledCalled) return;  // disabled from inside OnEnable
-    if (!c._started) AddTo(_start, c._startIndex, &c);
-    else Register(c, _update, _late, _fixed, &World::AddTo, c._updateIndex, c._lateIndex, c._fixedIndex);
+    if (!c._started) AddTo(_start, c.Record().startIndex, &c);
+    else Register(c);
 }
 
 void World::Deactivate(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
-    RemoveFrom(_start, c._startIndex);
-    RemoveFrom(_update, c._updateIndex);
-    RemoveFrom(_late, c._lateIndex);
-    RemoveFrom(_fixed, c._fixedIndex);
+    Forget(c);
     if (!c._gameObject->ActiveInHierarchy() || c._destroying) RoutineScheduler::StopAll(&c);
-    if (c._phases & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    if (c.Phases() & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 size_t World::StartCount() {
@@ -84,22 +81,29 @@ void World::RunStart() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = _start[i];
         if (!c) continue;
-        RemoveFrom(_start, c->_startIndex);
+        RemoveFrom(_start, c->Record().startIndex);
         c->_started = true;
-        if (c->_phases & kPhaseStart) Guarded(*c, "Start", [&] { c->Start(); });
-        if (c->_enabledCalled)
-            Register(*c, _update, _late, _fixed, &World::AddTo, c->_updateIndex, c->_lateIndex, c->_fixedIndex);
+        if (c->Phases() & kPhaseStart) Guarded(*c, "Start", [&] { c->Start(); });
+        if (c->_enabledCalled) Register(*c);
     }
-    if (_dirty[0]) Compact(_start, &Component::_startIndex), _dirty[0] = false;
+    if (_dirty[0]) Compact(_start, &ComponentRecord::startIndex), _dirty[0] = false;
 }
 
 // One pass over a flat list: components added meanwhile wait for the next
-// pass, removed ones leave a hole that is closed afterwards.
+// pass, removed ones leave a hole that is closed afterwards. The list's
+// address stays in a register unless a call made it move: reloading it after
+// every call lengthens each call's chain of loads by one.
 #define QUELLIX_RUN_LIST(list, dirty, member, call, name)          \
     {                                                              \
         const size_t n = list.size();                              \
+        Component* const* slots = list.data();                     \
+        uint32_t moves = _moves;                                   \
         for (size_t i = 0; i < n; ++i) {                           \
-            Component* c = list[i];                                \
+            if (moves != _moves) [[unlikely]] {                    \
+                slots = list.data();                               \
+                moves = _moves;                                    \
+            }                                                      \
+            Component* c = slots[i];                               \
             if (!c) continue;                                      \
             try {                                                  \
                 c->call();                                         \
@@ -112,9 +116,9 @@ void World::RunStart() {
         if (dirty) Compact(list, member), dirty = false;           \
     }
 
-void World::RunUpdate() { QUELLIX_RUN_LIST(_update, _dirty[1], &Component::_updateIndex, Update, "Update") }
-void World::RunLateUpdate() { QUELLIX_RUN_LIST(_late, _dirty[2], &Component::_lateIndex, LateUpdate, "LateUpdate") }
-void World::RunFixedUpdate() { QUELLIX_RUN_LIST(_fixed, _dirty[3], &Component::_fixedIndex, FixedUpdate, "FixedUpdate") }
+void World::RunUpdate() { QUELLIX_RUN_LIST(_update, _dirty[1], &ComponentRecord::updateIndex, Update, "Update") }
+void World::RunLateUpdate() { QUELLIX_RUN_LIST(_late, _dirty[2], &ComponentRecord::lateIndex, LateUpdate, "LateUpdate") }
+void World::RunFixedUpdate() { QUELLIX_RUN_LIST(_fixed, _dirty[3], &ComponentRecord::fixedIndex, FixedUpdate, "FixedUpdate") }
 #undef QUELLIX_RUN_LIST
 
 static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
@@ -123,10 +127,11 @@ static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
 }
 
 void World::Forget(Component& c) {
-    RemoveFrom(_start, c._startIndex);
-    RemoveFrom(_update, c._updateIndex);
-    RemoveFrom(_late, c._lateIndex);
-    RemoveFrom(_fixed, c._fixedIndex);
+    ComponentRecord& r = c.Record();
+    RemoveFrom(_start, r.startIndex);
+    RemoveFrom(_update, r.updateIndex);
+    RemoveFrom(_late, r.lateIndex);
+    RemoveFrom(_fixed, r.fixedIndex);
 }
 
 void World::QueueDestroy(GameObject& go) {
@@ -160,9 +165,9 @@ void World::QueueDestroy(Component& c) {
 void World::FinishDestroy(Component& c) {
     if (c._enabledCalled) {
         c._enabledCalled = false;
-        if (c._phases & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        if (c.Phases() & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
-    if (c._awoken && (c._phases & kPhaseOnDestroy)) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c._awoken && (c.Phases() & kPhaseOnDestroy)) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     RoutineScheduler::StopAll(&c);
 }
 

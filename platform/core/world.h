@@ -54,12 +54,14 @@ public:
 private:
     static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
     static void RemoveFrom(std::vector<Component*>& list, int32_t& index);
-    static void Compact(std::vector<Component*>& list, int32_t Component::* index);
+    static void Compact(std::vector<Component*>& list, int32_t ComponentRecord::* index);
+    static void Register(Component& c);  // into the lists of the points it defines
     static void FinishDestroy(const std::vector<Ref<GameObject>>& roots);
     static void FinishDestroy(Component& c);
 
     static inline std::vector<Component*> _start, _update, _late, _fixed;
     static inline bool _dirty[4] = {false, false, false, false};
+    static inline uint32_t _moves = 0;  // times a list's storage moved
     // Refs: a scene torn down meanwhile may free what was queued.
     static inline std::vector<Ref<GameObject>> _pendingObjects;
     static inline std::vector<Ref<Component>> _pendingComponents;

@@ -51,7 +51,7 @@ bool WaitOver(const RoutineWait& w) {
 
 }  // namespace
 
-uint32_t& RoutineScheduler::OwnerHead(const Component* owner) { return const_cast<Component*>(owner)->_routines; }
+uint32_t& RoutineScheduler::OwnerHead(const Component* owner) { return owner->Record().routines; }
 
 void RoutineScheduler::Link(uint32_t slot) {
     Record& r = S().records[slot];

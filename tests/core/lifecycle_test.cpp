@@ -169,3 +169,36 @@ TEST_F(LifecycleTest, EventsInvokeInOrderAndUnsubscribeByTargetAndMethod) {
     EXPECT_EQ(log, (std::vector<std::string>{"a+", "b+", "b-"}));
     EXPECT_FALSE(Delegate<bool>::Bind<&Listener::On>(&a) == Delegate<bool>::Bind<&Listener::On>(&b));
 }
+
+namespace {
+// Counts its updates; the first one re-enables the others.
+struct Waker : Component {
+    std::vector<Waker*>* others = nullptr;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (others)
+            for (Waker* w : *others) w->SetEnabled(true);
+    }
+};
+}  // namespace
+
+// Re-enabled components join the update list at once and wait for the next
+// pass; growing the list must not leave the running pass on freed storage.
+TEST_F(LifecycleTest, ComponentsReenabledDuringAPassThatGrowTheListWaitForTheNextOne) {
+    std::vector<Waker*> others;
+    Waker* first = GameObject::Create("first")->AddComponent<Waker>();
+    for (int i = 0; i < 300; ++i) others.push_back(GameObject::Create("w")->AddComponent<Waker>());
+    Frames(1);  // all started and updated once
+    for (Waker* w : others) w->SetEnabled(false);
+    // As many again take their places, so waking the others outgrows the list's storage.
+    for (int i = 0; i < 300; ++i) GameObject::Create("steady")->AddComponent<Waker>();
+    Frames(1);
+    first->others = &others;
+    Frames(1);
+    first->others = nullptr;
+    for (Waker* w : others) EXPECT_EQ(w->updates, 1);
+    Frames(1);
+    for (Waker* w : others) EXPECT_EQ(w->updates, 2);
+    EXPECT_EQ(first->updates, 4);
+}

@@ -191,6 +191,30 @@ TEST_F(ManagedOrchestratorTest, ABehaviourRegisteredDuringAPassIsCalledInIt) {
     EXPECT_EQ(Pass(), "ABCDE");
 }
 
+// The pass keeps the slots' address between calls: a callback that grows
+// the array must not leave it reading the freed storage.
+TEST_F(ManagedOrchestratorTest, ACallbackThatGrowsTheArrayHasTheNewOnesCalledInThatPass) {
+    std::vector<std::unique_ptr<Probe>> early, late;
+    int lateCalls = 0;
+    for (int i = 0; i < 500; ++i) {
+        early.push_back(std::make_unique<Probe>("e"));
+        o->RegisterBehaviourForCallbacks(early.back().get(), CallbackType::Update);
+    }
+    for (int i = 0; i < 300; ++i) {
+        late.push_back(std::make_unique<Probe>("l"));
+        late.back()->hook = [&] { ++lateCalls; };
+    }
+    early[1]->hook = [&] {
+        for (auto& p : late) o->RegisterBehaviourForCallbacks(p.get(), CallbackType::Update);
+    };
+    o->Update();
+    EXPECT_EQ(o->CallbackArray(CallbackType::Update)->CurrentArraySize(), 900);
+    EXPECT_EQ(lateCalls, 300);
+    early[1]->hook = nullptr;
+    for (auto& p : early) o->UnRegisterBehaviourForCallbacks(p.get());
+    for (auto& p : late) o->UnRegisterBehaviourForCallbacks(p.get());
+}
+
 TEST_F(ManagedOrchestratorTest, AtMost25InitCallsAFrame) {
     for (int i = 0; i < 100; ++i) {
         probes.push_back(std::make_unique<Probe>("p", &calls));

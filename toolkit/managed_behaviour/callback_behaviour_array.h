@@ -45,6 +45,7 @@ protected:
     CallbackType _ourCallbackType;
     int32_t _ourCallbackTypeId;
     int32_t _lastInvokedBehaviourId = -1;
+    uint32_t _growths = 0;  // times ExpandArray moved the slots
 };
 
 class ManagedBehaviourOrchestrator::InitCallbackBehaviourArray final : public CallbackBehaviourArray {

@@ -30,8 +30,8 @@ public:
 
     CallbackType RegisteredCallback() const override { return CallbackType::None; }
     bool BehaviourInitialized() const { return _behaviourInitialized; }
-    ManagedBehaviourHandle Handle() const override { return _handle; }
-    void SetHandle(const ManagedBehaviourHandle& handle) override { _handle = handle; }
+    ManagedBehaviourHandle Handle() const override { return HandleRef(); }
+    void SetHandle(const ManagedBehaviourHandle& handle) override { HandleRef() = handle; }
 
     // Initialises now instead of waiting for the Init pass (once only).
     void ForceInit();
@@ -46,14 +46,18 @@ public:
     void OnManagedFixedUpdate() override {}
 
 protected:
-    bool _behaviourInitialized = false;
-    bool _enableCallbackState = false;  // OnManagedEnable ran last, not OnManagedDisable
+    // Bits right after the interface's vtable pointer, so a derived class's
+    // fields follow closely: a pass reads that pointer and those fields only.
+    bool _behaviourInitialized : 1 = false;
+    bool _enableCallbackState : 1 = false;  // OnManagedEnable ran last, not OnManagedDisable
 
 private:
     void PrepareHandle();
+    // The handle is only read on registration and removal: it lives in a
+    // table by object slot, not in the object a pass walks.
+    ManagedBehaviourHandle& HandleRef() const;
 
-    bool _handleInitialized = false;
-    ManagedBehaviourHandle _handle;
+    bool _handleInitialized : 1 = false;
 };
 
 }  // namespace Orvane::ManagedBehaviour
