@@ -222,7 +222,9 @@ bool App::Step() {
     Backend* backend = g_backend;
     if (g_quit || !backend || QuitSignals::Received()) return false;
     if (g_frames >= 0 && g_done >= g_frames) return false;
-    if (o.seconds >= 0 && Time::GameTime() >= o.seconds - 1e-9) return false;
+    // The run's own clock, as input scripts use: game time stops while the game is paused (a video
+    // ad with no --ads answer, the pause menu), and a run counted in it would never end.
+    if (o.seconds >= 0 && Time::RealTime() >= o.seconds - 1e-9) return false;
     if (!o.stats.empty()) g_stats.BeginFrame();
     if (!backend->PollEvents()) return false;
     RunFrame(SessionRecording::FrameDelta(backend->FrameDelta()));

@@ -28,7 +28,7 @@ const char* UsageText() {
            "  --window [WxH]          a window (default 540x960)\n"
            "  --safe-area T,B,L,R|notch|none  pretend the screen has this safe area (insets in pixels)\n"
            "  --frames N              run N frames, then exit (run: default 1)\n"
-           "  --seconds S             run S seconds of simulated time, then exit\n"
+           "  --seconds S             run S seconds of the frame clock (paused or not), then exit\n"
            "  --dt SECONDS            fixed frame delta for headless and offscreen runs (default 1/60)\n"
            "  --fps N                 a window's frame rate where vsync does not hold it (default 60)\n"
            "  --dump FILE             write the world as JSON at the end\n"

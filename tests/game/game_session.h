@@ -40,7 +40,8 @@ public:
     bool StartAtLevel(int level);
     // Saves one more key for the next run.
     bool Save(const std::string& key, int value);
-    // Runs `seconds` of game time feeding the script file `scriptPath` (an absolute path).
+    // Runs `seconds` of the run's clock (game time stands while the game is paused), feeding the
+    // script file `scriptPath` (an absolute path).
     // `extraArgs` go last on the command line ("--ads finished" overrides the failing ads).
     GameEvents Play(const std::string& scriptPath, double seconds, const std::string& extraArgs = "");
     // The same with the script given as JSON text.

@@ -187,7 +187,8 @@ TEST_F(PlaythroughTest, LosingTheWindowOrGoingToTheBackgroundStopsTheGameForThat
         test::GameSession session;
         const std::string script = Script({kLoseTap, At(4.5, std::string("\"app\": \"") + c.away + "\""),
                                            At(7.5, std::string("\"app\": \"") + c.back + "\"")});
-        const test::GameEvents events = session.PlayScript(script, 9.0);
+        // --seconds counts the run's clock, so the three seconds away are added.
+        const test::GameEvents events = session.PlayScript(script, 12.0);
         const auto pauses = events.OfKind("game_pause");
         ASSERT_EQ(pauses.size(), 2u);
         EXPECT_EQ(pauses[0]["reason"], c.reason);
@@ -196,6 +197,21 @@ TEST_F(PlaythroughTest, LosingTheWindowOrGoingToTheBackgroundStopsTheGameForThat
         ASSERT_EQ(events.OfKind("level_end").size(), 1u);
         EXPECT_NEAR(events.OfKind("level_end")[0].value("t", 0.0) - lostAt, 3.0, 0.05) << "three seconds away";
     }
+}
+
+// Without --ads a video never answers and game time stands for good; a run
+// given in seconds must end all the same.
+TEST_F(PlaythroughTest, ARunInSecondsEndsWhileAVideoThatNeverAnswersHoldsTheGame) {
+    test::GameSession session;
+    const std::string script = session.DataDir() + "/script.json";
+    std::ofstream(script) << Script({kLoseTap, Press(8.0, "Retry Button")});
+    int status = -1;
+    const std::string out = test::GameSession::RunCommand(
+        "play --headless --events --skip-start --seconds 12 --data-dir '" + session.DataDir() + "' --input '" + script + "'",
+        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("\"reason\":\"video_ad\""), std::string::npos) << "the video holds the game: " << out;
+    EXPECT_EQ(out.find("ad_result"), std::string::npos);
 }
 
 TEST_F(PlaythroughTest, ResetProgressAsksFirstThenEmptiesTheStoreAndStartsOverWithTheDefaults) {
