@@ -227,6 +227,28 @@ TEST_F(OffscreenRenderTest, AlphaTexturesDrawWhiteWithTheirAlphaInTheRunOfColour
     batch.DestroyTexture(image);
 }
 
+TEST_F(OffscreenRenderTest, WhiteBeforeAnOversizedTextureStaysWhite) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("own page", R"({"objects": [{"id": 1, "name": "Camera",
+        "components": [{"type": "Camera", "_backgroundColor": [0, 0, 0, 1]}]}]})")));
+    Frames(1);
+    SpriteBatch& batch = RenderSystem::Sprites();
+    // Wider than a shared page: a page of its own, which has no white block.
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> p(size_t(2100) * 2 * 4, 0);
+        for (size_t i = 0; i < p.size(); i += 4) p[i] = p[i + 3] = 255;
+        return p;
+    }();
+    const TextureHandle wide = batch.CreateTexture(2100, 2, red.data());
+    RenderSystem::RenderCameras();
+    batch.Draw(batch.White(), {10, 10, 20, 20}, {}, {0, 0, 1, 1});
+    batch.Draw(wide, {50, 10, 40, 20});
+    RenderSystem::FlushSprites();
+    const PixelImage frame = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    EXPECT_EQ(frame.At(20, 20), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(frame.At(70, 20), glm::u8vec4(255, 0, 0, 255));
+    batch.DestroyTexture(wide);
+}
+
 TEST_F(OffscreenRenderTest, ACustomPassDrawsInClipSpaceAndLaterGeometryUsesTheCamera) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("gradient", kLitCubeScene)));
     Frames(1);
