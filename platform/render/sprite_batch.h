@@ -2,7 +2,7 @@
 // The 2D sprite batch the interface draws with, over the 3D view: textured,
 // tinted quads in screen pixels (x right, y up, (0, 0) bottom-left), alpha-blended
 // in submission order. Textures are packed into shared atlas pages when first
-// uploaded (one page per filter), so neighbouring quads with the same clip share
+// uploaded (one page per filter and format), so neighbouring quads with the same clip share
 // one draw call whatever image they show; plain white joins any page. Textures
 // and quads are kept on the CPU until Flush, so the batch also works (and can
 // be inspected) without a GPU.
