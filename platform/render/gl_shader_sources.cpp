@@ -224,8 +224,13 @@ precision mediump sampler2DArray;
 in highp vec3 vUv;
 in vec4 vColor;
 uniform sampler2DArray uTexture;
+uniform sampler2DArray uAlpha;  // alpha-only pages (glyphs): a negative layer picks it
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 texel = vUv.z < 0.0 ? vec4(1.0, 1.0, 1.0, texture(uAlpha, vec3(vUv.xy, -1.0 - vUv.z)).r)
+                             : texture(uTexture, vUv);
+    fragColor = texel * vColor;
+}
 )";
 
 }  // namespace platform::render_detail::shader_source

@@ -193,18 +193,23 @@ void RenderSystem::Prewarm() {
     camera.view.viewportSize = size;
     camera.name = "(prewarm)";
     renderer->RenderCamera(scene, camera, s.pipeline);
-    // Sprites: plain, clipped, and from a page of each filter.
+    // Sprites: plain, clipped, from a page of each filter, and alpha-only (text) beside each.
     SpriteBatch& sprites = s.sprites;
     const uint8_t pixels[4 * 4] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
     const TextureHandle nearest = sprites.CreateTexture(2, 2, pixels, TextureFilter::Nearest);
+    const TextureHandle alpha = sprites.CreateTexture(2, 2, pixels, TextureFilter::Linear, TextureFormat::Alpha);
     sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.Draw(alpha, {8.0f, 0.0f, 8.0f, 8.0f});
     sprites.Draw(nearest, {8.0f, 0.0f, 8.0f, 8.0f});
     sprites.SetClipRect(SpriteRect{0.0f, 0.0f, 4.0f, 4.0f});
     sprites.Draw(sprites.White(), {0.0f, 0.0f, 8.0f, 8.0f});
     sprites.Draw(nearest, {0.0f, 0.0f, 8.0f, 8.0f});
+    sprites.SetClipRect(SpriteRect{0.0f, 0.0f, 2.0f, 2.0f});
+    sprites.Draw(alpha, {0.0f, 0.0f, 8.0f, 8.0f});  // beside the linear page
     sprites.SetClipRect(std::nullopt);
     sprites.Flush(glm::ivec2(size));
     sprites.DestroyTexture(nearest);
+    sprites.DestroyTexture(alpha);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glFinish();

@@ -1,6 +1,6 @@
 #pragma once
 // Internal: where the sprite batch keeps its textures on the GPU. Textures of
-// one filter share a page (one texture array: layers of one size), packed on
+// one filter and format share a page (one texture array: layers of one size), packed on
 // shelves with a one-pixel border copied from their edges, so a quad samples
 // its own pixels as it would from a texture of its own and neighbouring quads
 // draw together whatever image they show. A texture too large for a page gets

@@ -35,27 +35,41 @@ bool SameClip(const std::optional<SpriteRect>& a, const std::optional<SpriteRect
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-uint32_t FilterKey(TextureFilter filter) { return filter == TextureFilter::Nearest ? 1u : 0u; }
+constexpr uint32_t kAlphaKey = 2u;
 
-// Splits quads into draw calls: a new one where the clip or the page changes;
-// white joins the run it is in (any shared page has a white block).
+uint32_t PageKeyFor(TextureFilter filter, TextureFormat format) {
+    return (filter == TextureFilter::Nearest ? 1u : 0u) | (format == TextureFormat::Alpha ? kAlphaKey : 0u);
+}
+
+bool Shared(uint32_t page) { return page != kAnyPage && !AtlasPacker::IsOwnPage(page); }
+
+// Splits quads into draw calls: a new one where the clip changes, or where a
+// quad needs another colour page or another alpha page than the run has. White
+// joins a run that has a shared page (each has a white block) or none yet.
 template <class PageOfQuad, class OnRun>
 void ForEachRun(const std::vector<SpriteQuad>& quads, PageOfQuad pageOf, OnRun onRun) {
     size_t start = 0;
-    uint32_t runPage = kAnyPage;
+    uint32_t colour = kAnyPage, alpha = kAnyPage;
+    bool white = false;
     for (size_t i = 0; i < quads.size(); ++i) {
-        const uint32_t page = pageOf(quads[i]);
+        const auto [page, isAlpha] = pageOf(quads[i]);
         bool joins = i > start && SameClip(quads[i].clip, quads[start].clip);
-        if (joins && page != kAnyPage) joins = runPage == kAnyPage || runPage == page;
-        if (joins && page == kAnyPage) joins = runPage == kAnyPage || !AtlasPacker::IsOwnPage(runPage);
-        if (i > start && !joins) {
-            onRun(start, i, runPage);
-            start = i;
-            runPage = kAnyPage;
+        const bool anyShared = Shared(colour) || Shared(alpha);
+        if (joins && page != kAnyPage) {
+            const uint32_t held = isAlpha ? alpha : colour;
+            joins = held == page || (held == kAnyPage && (!white || anyShared || Shared(page)));
         }
-        if (page != kAnyPage) runPage = page;
+        if (joins && page == kAnyPage) joins = anyShared || (colour == kAnyPage && alpha == kAnyPage);
+        if (i > start && !joins) {
+            onRun(start, i, colour, alpha);
+            start = i;
+            colour = alpha = kAnyPage;
+            white = false;
+        }
+        if (page == kAnyPage) white = true;
+        else (isAlpha ? alpha : colour) = page;
     }
-    if (start < quads.size()) onRun(start, quads.size(), runPage);
+    if (start < quads.size()) onRun(start, quads.size(), colour, alpha);
 }
 }  // namespace
 
@@ -74,7 +88,7 @@ struct SpriteBatch::Gpu {
     std::vector<Page> pages;
     struct Run {
         size_t start, end;
-        int page;
+        int colour, alpha;  // page indices, -1 for none
     };
     std::vector<Run> runs;
     bool failed = false;
@@ -97,6 +111,7 @@ struct SpriteBatch::Gpu {
         screenLocation = glGetUniformLocation(program.Id(), "uScreen");
         program.Use();
         glUniform1i(glGetUniformLocation(program.Id(), "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(program.Id(), "uAlpha"), 1);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vertices);
         glGenBuffers(1, &indices);
@@ -130,32 +145,34 @@ struct SpriteBatch::Gpu {
     // Copies an image into its slot, then its edge pixels repeated around it:
     // the border goes as rows and columns, so no padded copy of a whole image
     // (a megabyte for a glyph page) is made or kept.
-    void Upload(const AtlasSlot& slot, bool border, int width, int height, const uint8_t* rgba) {
+    void Upload(const AtlasSlot& slot, bool border, int width, int height, int bpp, const uint8_t* rgba) {
+        const GLenum format = bpp == 1 ? GL_RED : GL_RGBA;
         auto put = [&](int x, int y, int w, int h, const uint8_t* pixels) {
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, slot.layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, slot.layer, w, h, 1, format, GL_UNSIGNED_BYTE, pixels);
         };
         put(slot.x, slot.y, width, height, rgba);
         if (!border) return;
         constexpr int b = AtlasPacker::kBorder;
-        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        const size_t px = static_cast<size_t>(bpp);
+        const size_t rowBytes = static_cast<size_t>(width) * px;
         // Top and bottom rows, with their corners.
         for (int edge = 0; edge < 2; ++edge) {
             const uint8_t* src = rgba + (edge == 0 ? 0 : static_cast<size_t>(height - 1) * rowBytes);
-            padded.resize(rowBytes + 8 * b);
+            padded.resize(rowBytes + 2 * b * px);
             for (int k = 0; k < b; ++k) {
-                std::memcpy(&padded[k * 4], src, 4);
-                std::memcpy(&padded[(b + width + k) * 4], src + rowBytes - 4, 4);
+                std::memcpy(&padded[k * px], src, px);
+                std::memcpy(&padded[(b + width + k) * px], src + rowBytes - px, px);
             }
-            std::memcpy(&padded[b * 4], src, rowBytes);
+            std::memcpy(&padded[b * px], src, rowBytes);
             for (int k = 0; k < b; ++k)
                 put(slot.x - b, edge == 0 ? slot.y - b + k : slot.y + height + k, width + 2 * b, 1, padded.data());
         }
         // Left and right columns.
-        padded.resize(static_cast<size_t>(height) * 4);
+        padded.resize(static_cast<size_t>(height) * px);
         for (int edge = 0; edge < 2; ++edge) {
-            const size_t column = edge == 0 ? 0 : rowBytes - 4;
+            const size_t column = edge == 0 ? 0 : rowBytes - px;
             for (int row = 0; row < height; ++row)
-                std::memcpy(&padded[static_cast<size_t>(row) * 4], rgba + row * rowBytes + column, 4);
+                std::memcpy(&padded[static_cast<size_t>(row) * px], rgba + row * rowBytes + column, px);
             for (int k = 0; k < b; ++k)
                 put(edge == 0 ? slot.x - b + k : slot.x + width + k, slot.y, 1, height, padded.data());
         }
@@ -182,7 +199,8 @@ const SpriteBatch::Texture* SpriteBatch::Find(TextureHandle texture) const {
     return const_cast<SpriteBatch*>(this)->Find(texture);
 }
 
-TextureHandle SpriteBatch::CreateTexture(int width, int height, const uint8_t* rgba, TextureFilter filter) {
+TextureHandle SpriteBatch::CreateTexture(int width, int height, const uint8_t* rgba, TextureFilter filter,
+                                         TextureFormat format) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         Log::Error("Sprite batch: texture size " + std::to_string(width) + "x" + std::to_string(height) +
                    " is not valid (1..8192 per side)");
@@ -200,7 +218,8 @@ TextureHandle SpriteBatch::CreateTexture(int width, int height, const uint8_t* r
     t.width = width;
     t.height = height;
     t.filter = filter;
-    t.pixels.assign(static_cast<size_t>(width) * height * 4, 255);
+    t.format = format;
+    t.pixels.assign(static_cast<size_t>(width) * height * BytesPerPixel(t), 255);
     if (rgba) std::memcpy(t.pixels.data(), rgba, t.pixels.size());
     t.dirty = true;
     return {(t.generation << kIndexBits) | static_cast<uint32_t>(slot + 1)};
@@ -214,7 +233,7 @@ bool SpriteBatch::ReplaceTexture(TextureHandle texture, int width, int height, c
     }
     t->width = width;
     t->height = height;
-    t->pixels.assign(static_cast<size_t>(width) * height * 4, 255);
+    t->pixels.assign(static_cast<size_t>(width) * height * BytesPerPixel(*t), 255);
     if (rgba) std::memcpy(t->pixels.data(), rgba, t->pixels.size());
     t->dirty = true;
     return true;
@@ -227,9 +246,10 @@ bool SpriteBatch::UpdateTexture(TextureHandle texture, int x, int y, int width, 
         Log::Error("Sprite batch: UpdateTexture with an invalid texture or rectangle");
         return false;
     }
+    const size_t px = static_cast<size_t>(BytesPerPixel(*t));
     for (int row = 0; row < height; ++row)
-        std::memcpy(&t->pixels[(static_cast<size_t>(y + row) * t->width + x) * 4],
-                    &rgba[static_cast<size_t>(row) * width * 4], static_cast<size_t>(width) * 4);
+        std::memcpy(&t->pixels[(static_cast<size_t>(y + row) * t->width + x) * px],
+                    &rgba[static_cast<size_t>(row) * width * px], static_cast<size_t>(width) * px);
     t->dirty = true;
     return true;
 }
@@ -282,19 +302,32 @@ uint32_t SpriteBatch::PageOf(const SpriteQuad& quad) const {
     const Texture* t = Find(quad.texture);
     if (!t || quad.texture == _white) return kAnyPage;
     const uint32_t item = quad.texture.id & kIndexMask;
-    return AtlasPacker::PageKey(FilterKey(t->filter), t->width, t->height, kPageSide, item);
+    return AtlasPacker::PageKey(PageKeyFor(t->filter, t->format), t->width, t->height, kPageSide, item);
+}
+
+std::pair<uint32_t, bool> SpriteBatch::QuadPage(const SpriteQuad& quad) const {
+    const Texture* t = Find(quad.texture);
+    return {PageOf(quad), t && t->format == TextureFormat::Alpha};
+}
+
+bool SpriteBatch::IsAlphaPage(const AtlasPage& page) const {
+    if (!page.own) return (page.key & kAlphaKey) != 0;
+    return !page.members.empty() && _textures[page.members[0] - 1].format == TextureFormat::Alpha;
 }
 
 int SpriteBatch::BatchCount() const {
     int batches = 0;
-    ForEachRun(_quads, [&](const SpriteQuad& q) { return PageOf(q); }, [&](size_t, size_t, uint32_t) { ++batches; });
+    ForEachRun(_quads, [&](const SpriteQuad& q) { return QuadPage(q); },
+               [&](size_t, size_t, uint32_t, uint32_t) { ++batches; });
     return batches;
 }
 
 void SpriteBatch::UploadTextures() {
     Gpu& gpu = *_gpu;
     AtlasPacker& packer = gpu.packer;
-    packer.EnsurePage(FilterKey(TextureFilter::Linear));  // white-only runs draw from it
+    // Runs without a page of a kind sample these (white-only runs draw from the first).
+    packer.EnsurePage(PageKeyFor(TextureFilter::Linear, TextureFormat::Rgba));
+    packer.EnsurePage(PageKeyFor(TextureFilter::Linear, TextureFormat::Alpha));
     for (size_t i = 0; i < _textures.size(); ++i) {
         Texture& t = _textures[i];
         const uint32_t item = static_cast<uint32_t>(i + 1);
@@ -305,7 +338,7 @@ void SpriteBatch::UploadTextures() {
         }
         const AtlasSlot& slot = packer.SlotOf(item);
         if (slot.Placed() && slot.width == t.width && slot.height == t.height) continue;
-        if (!packer.Place(item, FilterKey(t.filter), t.width, t.height)) {
+        if (!packer.Place(item, PageKeyFor(t.filter, t.format), t.width, t.height)) {
             Log::Error("Sprite batch: the atlas has no room for a " + std::to_string(t.width) + "x" +
                        std::to_string(t.height) + " texture");
             t.dirty = false;
@@ -323,10 +356,11 @@ void SpriteBatch::UploadTextures() {
         glGenTextures(1, &g.texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, g.texture);
         // One level, fixed: storage for a mip chain nobody samples is not made.
-        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, page.width, page.height, page.layers);
+        const bool alpha = IsAlphaPage(page);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, alpha ? GL_R8 : GL_RGBA8, page.width, page.height, page.layers);
         const bool nearest = page.own ? !page.members.empty() &&
                                             _textures[page.members[0] - 1].filter == TextureFilter::Nearest
-                                      : page.key == FilterKey(TextureFilter::Nearest);
+                                      : (page.key & 1u) != 0;
         const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
@@ -335,7 +369,7 @@ void SpriteBatch::UploadTextures() {
         if (!page.own) {
             const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
                                           255, 255, 255, 255, 255, 255, 255, 255};
-            gpu.Upload(page.white, true, 2, 2, white);
+            gpu.Upload(page.white, true, 2, 2, alpha ? 1 : 4, white);
         }
         for (uint32_t item : page.members) _textures[item - 1].dirty = true;
         g.layout = page.layout;
@@ -347,7 +381,7 @@ void SpriteBatch::UploadTextures() {
         if (slot.Placed()) {
             const AtlasPage& page = pages[static_cast<size_t>(slot.page)];
             glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.pages[static_cast<size_t>(slot.page)].texture);
-            gpu.Upload(slot, !page.own, t.width, t.height, t.pixels.data());
+            gpu.Upload(slot, !page.own, t.width, t.height, BytesPerPixel(t), t.pixels.data());
         }
         t.dirty = false;
     }
@@ -375,39 +409,41 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
     const auto& pages = gpu.packer.Pages();
     auto& scratch = gpu.scratch;
     scratch.clear();
-    // Draw calls follow the runs; the page of a white-only run is any shared one.
+    // Draw calls follow the runs; white draws from the run's shared colour page,
+    // else its shared alpha page, else the default page. A run lacking a page
+    // of a kind binds the default one, so the driver sees few sampler pairs.
     auto pageIndexOf = [&](uint32_t key) {
         for (size_t p = 0; p < pages.size(); ++p)
             if (pages[p].key == key) return static_cast<int>(p);
         return -1;
     };
-    auto emit = [&](size_t start, size_t end, uint32_t key) {
-        int page = pageIndexOf(key == kAnyPage ? FilterKey(TextureFilter::Linear) : key);
-        if (page < 0 && key == kAnyPage) {
-            for (size_t p = 0; p < pages.size() && page < 0; ++p)
-                if (!pages[p].own) page = static_cast<int>(p);
-        }
+    auto emit = [&](size_t start, size_t end, uint32_t colourKey, uint32_t alphaKey) {
+        const int colour = pageIndexOf(colourKey == kAnyPage ? PageKeyFor(TextureFilter::Linear, TextureFormat::Rgba) : colourKey);
+        const int alpha = pageIndexOf(alphaKey == kAnyPage ? PageKeyFor(TextureFilter::Linear, TextureFormat::Alpha) : alphaKey);
+        const int whiteFrom = Shared(colourKey) || !Shared(alphaKey) ? colour : alpha;
         for (size_t i = start; i < end; ++i) {
             const SpriteQuad& q = _quads[i];
             const bool white = q.texture == _white;
-            const AtlasSlot& slot = white && page >= 0 ? pages[static_cast<size_t>(page)].white
-                                                       : gpu.packer.SlotOf(q.texture.id & kIndexMask);
+            const AtlasSlot& slot = white && whiteFrom >= 0 ? pages[static_cast<size_t>(whiteFrom)].white
+                                                            : gpu.packer.SlotOf(q.texture.id & kIndexMask);
             const AtlasPage* atlas = slot.Placed() ? &pages[static_cast<size_t>(slot.page)] : nullptr;
             const uint8_t c[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
+            // A negative layer samples the alpha page (layer -1 - z).
+            const float layer = atlas && IsAlphaPage(*atlas) ? -1.0f - float(slot.layer) : float(slot.layer);
             for (int k = 0; k < 4; ++k) {
                 glm::vec3 uv(0.0f);
                 if (atlas) {
                     // The white block's shared corner is white whatever the filter.
                     const glm::vec2 local = white ? glm::vec2(1.0f) : q.uvs[k] * glm::vec2(slot.width, slot.height);
-                    uv = {(slot.x + local.x) / atlas->width, (slot.y + local.y) / atlas->height, float(slot.layer)};
+                    uv = {(slot.x + local.x) / atlas->width, (slot.y + local.y) / atlas->height, layer};
                 }
                 scratch.push_back({q.corners[k], uv, {c[0], c[1], c[2], c[3]}});
             }
         }
-        gpu.runs.push_back({start, end, page});
+        gpu.runs.push_back({start, end, colour, alpha});
     };
     gpu.runs.clear();
-    ForEachRun(_quads, [&](const SpriteQuad& q) { return PageOf(q); }, emit);
+    ForEachRun(_quads, [&](const SpriteQuad& q) { return QuadPage(q); }, emit);
 
     gpu.EnsureIndices(_quads.size());
     glBindVertexArray(gpu.vao);
@@ -434,7 +470,10 @@ void SpriteBatch::Flush(glm::ivec2 screen) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D_ARRAY, run.page >= 0 ? gpu.pages[static_cast<size_t>(run.page)].texture : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, run.alpha >= 0 ? gpu.pages[static_cast<size_t>(run.alpha)].texture : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, run.colour >= 0 ? gpu.pages[static_cast<size_t>(run.colour)].texture : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((run.end - run.start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(run.start * 6 * sizeof(uint32_t)));
         ++_lastDrawCalls;

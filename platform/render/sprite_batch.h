@@ -2,7 +2,7 @@
 // The 2D sprite batch the interface draws with, over the 3D view: textured,
 // tinted quads in screen pixels (x right, y up, (0, 0) bottom-left), alpha-blended
 // in submission order. Textures are packed into shared atlas pages when first
-// uploaded (one page per filter), so neighbouring quads with the same clip share
+// uploaded (one page per filter and format), so neighbouring quads with the same clip share
 // one draw call whatever image they show; plain white joins any page. Textures
 // and quads are kept on the CPU until Flush, so the batch also works (and can
 // be inspected) without a GPU.
@@ -14,9 +14,13 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
+namespace render_detail {
+struct AtlasPage;
+}
 
 // Index + generation; 0 = none. A destroyed texture's handle stays invalid.
 struct TextureHandle {
@@ -36,6 +40,9 @@ struct UvRect {
 };
 
 enum class TextureFilter { Linear, Nearest };
+// Alpha: one byte a pixel, drawn as white with that alpha (glyph pages), from
+// pages of their own a quarter the size; a draw call takes one page of each.
+enum class TextureFormat { Rgba, Alpha };
 
 struct SpriteQuad {
     TextureHandle texture;
@@ -52,13 +59,15 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    // RGBA8 pixels, top row first. A zero handle (and a logged error) for a bad size.
-    TextureHandle CreateTexture(int width, int height, const uint8_t* rgba,
-                                TextureFilter filter = TextureFilter::Linear);
-    // Replaces the whole image, also with a new size; false for a bad handle or size.
-    bool ReplaceTexture(TextureHandle texture, int width, int height, const uint8_t* rgba);
+    // Pixels (RGBA8, or one byte for Alpha), top row first. A zero handle (and a
+    // logged error) for a bad size.
+    TextureHandle CreateTexture(int width, int height, const uint8_t* pixels,
+                                TextureFilter filter = TextureFilter::Linear,
+                                TextureFormat format = TextureFormat::Rgba);
+    // Replaces the whole image (same format), also with a new size; false for a bad handle or size.
+    bool ReplaceTexture(TextureHandle texture, int width, int height, const uint8_t* pixels);
     // Replaces a sub-rectangle ((x, y) from the top-left); false for a bad handle or rectangle.
-    bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* rgba);
+    bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels);
     void DestroyTexture(TextureHandle texture);
     bool IsValid(TextureHandle texture) const;
     glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) when invalid
@@ -94,6 +103,7 @@ private:
         bool alive = false;
         int width = 0, height = 0;
         TextureFilter filter = TextureFilter::Linear;
+        TextureFormat format = TextureFormat::Rgba;
         std::vector<uint8_t> pixels;
         bool dirty = false;
     };
@@ -101,6 +111,9 @@ private:
     const Texture* Find(TextureHandle texture) const;
     // The atlas page a quad's texture lives on; kAnyPage for plain white.
     uint32_t PageOf(const SpriteQuad& quad) const;
+    std::pair<uint32_t, bool> QuadPage(const SpriteQuad& quad) const;  // page, and whether it is alpha-only
+    bool IsAlphaPage(const render_detail::AtlasPage& page) const;
+    static int BytesPerPixel(const Texture& t) { return t.format == TextureFormat::Alpha ? 1 : 4; }
     void UploadTextures();
 
     std::vector<Texture> _textures;

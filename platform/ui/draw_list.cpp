@@ -13,7 +13,9 @@ glm::vec4 UiTexture::Texel(int x, int y) const {
     if (width <= 0 || height <= 0) return glm::vec4(1.0f);
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    const size_t i = size_t(y) * width + x;
+    if (alphaOnly) return glm::vec4(1.0f, 1.0f, 1.0f, rgba[i] / 255.0f);
+    const uint8_t* p = &rgba[i * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

@@ -22,6 +22,7 @@ struct UiTexture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom, straight alpha
+    bool alphaOnly = false;     // one byte a pixel in rgba: white with that alpha (glyph pages)
     uint64_t version = 1;
     std::string name;           // file path or "font:DejaVuSans-Bold@32" (for messages)
 

@@ -1,6 +1,7 @@
 #include "platform/ui/glyph_pages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -37,9 +38,9 @@ GlyphSlot GlyphPages::Add(const uint8_t* alpha, int width, int height) {
         auto fresh = std::make_unique<Page>();
         fresh->size = _pageSize;
         fresh->texture.width = fresh->texture.height = _pageSize;
-        // White everywhere: only alpha carries the glyphs, so filtering never darkens an edge.
-        fresh->texture.rgba.assign(size_t(_pageSize) * size_t(_pageSize) * 4, 255);
-        for (size_t p = 3; p < fresh->texture.rgba.size(); p += 4) fresh->texture.rgba[p] = 0;
+        // Alpha only: drawn as white with that alpha, so filtering never darkens an edge.
+        fresh->texture.alphaOnly = true;
+        fresh->texture.rgba.assign(size_t(_pageSize) * size_t(_pageSize), 0);
         fresh->texture.name = "font glyphs " + std::to_string(_pages.size() + 1);
         _pages.push_back(std::move(fresh));
         page = _pages.back().get();
@@ -48,9 +49,8 @@ GlyphSlot GlyphPages::Add(const uint8_t* alpha, int width, int height) {
     UiTexture& t = page->texture;
     const int side = page->size;
     for (int row = 0; row < height; ++row) {
-        uint8_t* dst = &t.rgba[(size_t(y + kPad + row) * size_t(side) + size_t(x + kPad)) * 4 + 3];
-        const uint8_t* src = alpha + size_t(row) * width;
-        for (int col = 0; col < width; ++col) dst[col * 4] = src[col];
+        std::memcpy(&t.rgba[size_t(y + kPad + row) * size_t(side) + size_t(x + kPad)], alpha + size_t(row) * width,
+                    size_t(width));
     }
     ++t.version;
     const float s = 1.0f / float(side);

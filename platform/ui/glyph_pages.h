@@ -28,8 +28,8 @@ public:
     void SetPageSize(int side);
     int PageSize() const { return _pageSize; }
 
-    // Copies a `width` x `height` coverage bitmap (rows top to bottom) into a page
-    // as white with that alpha; the page's version grows so the batch uploads it again.
+    // Copies a `width` x `height` coverage bitmap (rows top to bottom) into an
+    // alpha-only page; the page's version grows so the batch uploads it again.
     GlyphSlot Add(const uint8_t* alpha, int width, int height);
     int PageCount() const { return int(_pages.size()); }
     size_t Bytes() const;  // pixels held by every page

@@ -12,7 +12,8 @@ TextureHandle UiBatchSubmitter::HandleFor(const UiTexture* texture) {
         }
         return u.handle;
     }
-    u.handle = _batch.CreateTexture(texture->width, texture->height, texture->rgba.data());
+    const TextureFormat format = texture->alphaOnly ? TextureFormat::Alpha : TextureFormat::Rgba;
+    u.handle = _batch.CreateTexture(texture->width, texture->height, texture->rgba.data(), TextureFilter::Linear, format);
     u.version = texture->version;
     return u.handle;
 }

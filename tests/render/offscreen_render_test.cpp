@@ -198,6 +198,57 @@ TEST_F(OffscreenRenderTest, SpriteBatchDrawsUprightAndBlendsOverTheView) {
     EXPECT_FALSE(batch.IsValid(texture));
 }
 
+TEST_F(OffscreenRenderTest, AlphaTexturesDrawWhiteWithTheirAlphaInTheRunOfColourImages) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("alpha sprites", R"({"objects": [{"id": 1, "name": "Camera",
+        "components": [{"type": "Camera", "_backgroundColor": [0, 0, 0, 1]}]}]})")));
+    Frames(1);
+    SpriteBatch& batch = RenderSystem::Sprites();
+    const uint8_t coverage[] = {255, 128, 0, 255};  // 2 x 2
+    const uint8_t red[] = {255, 0, 0, 255};
+    const TextureHandle glyphs = batch.CreateTexture(2, 2, coverage, TextureFilter::Nearest, TextureFormat::Alpha);
+    const TextureHandle image = batch.CreateTexture(1, 1, red);
+    RenderSystem::RenderCameras();
+    // Text and images take turns, as on a panel: one draw call, glyphs from the alpha page.
+    batch.Draw(glyphs, {0, 0, 64, 64}, {}, {0, 1, 0, 1});
+    batch.Draw(image, {80, 0, 20, 20});
+    batch.Draw(glyphs, {80, 80, 64, 64});
+    batch.Draw(batch.White(), {120, 20, 10, 10}, {}, {0, 0, 1, 1});
+    EXPECT_EQ(batch.BatchCount(), 1);
+    RenderSystem::FlushSprites();
+    EXPECT_EQ(batch.LastDrawCalls(), 1);
+    const PixelImage frame = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    EXPECT_EQ(frame.At(16, 48), glm::u8vec4(0, 255, 0, 255));  // full coverage, tinted
+    EXPECT_NEAR(frame.At(48, 48).g, 128, 2);                    // half coverage over black
+    EXPECT_EQ(frame.At(16, 16), glm::u8vec4(0, 0, 0, 255));     // none
+    EXPECT_EQ(frame.At(96, 112), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(frame.At(90, 10), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(frame.At(125, 25), glm::u8vec4(0, 0, 255, 255));
+    batch.DestroyTexture(glyphs);
+    batch.DestroyTexture(image);
+}
+
+TEST_F(OffscreenRenderTest, WhiteBeforeAnOversizedTextureStaysWhite) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("own page", R"({"objects": [{"id": 1, "name": "Camera",
+        "components": [{"type": "Camera", "_backgroundColor": [0, 0, 0, 1]}]}]})")));
+    Frames(1);
+    SpriteBatch& batch = RenderSystem::Sprites();
+    // Wider than a shared page: a page of its own, which has no white block.
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> p(size_t(2100) * 2 * 4, 0);
+        for (size_t i = 0; i < p.size(); i += 4) p[i] = p[i + 3] = 255;
+        return p;
+    }();
+    const TextureHandle wide = batch.CreateTexture(2100, 2, red.data());
+    RenderSystem::RenderCameras();
+    batch.Draw(batch.White(), {10, 10, 20, 20}, {}, {0, 0, 1, 1});
+    batch.Draw(wide, {50, 10, 40, 20});
+    RenderSystem::FlushSprites();
+    const PixelImage frame = Screenshot::ReadFramebuffer(RenderSystem::ScreenSize());
+    EXPECT_EQ(frame.At(20, 20), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(frame.At(70, 20), glm::u8vec4(255, 0, 0, 255));
+    batch.DestroyTexture(wide);
+}
+
 TEST_F(OffscreenRenderTest, ACustomPassDrawsInClipSpaceAndLaterGeometryUsesTheCamera) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(TempScene("gradient", kLitCubeScene)));
     Frames(1);
