@@ -1,0 +1,47 @@
+#include "platform/core/call_list.h"
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+namespace {
+int32_t& PlaceOf(Component* c, CallList::Place place) { return ComponentRecord::Of(c->Slot()).*place; }
+}  // namespace
+
+void CallList::Add(Component* c) {
+    int32_t& at = PlaceOf(c, _place);
+    if (at >= 0) return;
+    at = static_cast<int32_t>(Size());
+    (_passes ? _waiting : _items).push_back(c);
+}
+
+void CallList::Remove(Component* c) {
+    int32_t& at = PlaceOf(c, _place);
+    if (at < 0) return;
+    const size_t i = static_cast<size_t>(at), n = _items.size();
+    if (i < n) _items[i] = nullptr, _holes = true;
+    else _waiting[i - n] = nullptr;
+    at = -1;
+}
+
+size_t CallList::Count() const {
+    size_t count = 0;
+    for (Component* c : _items) count += c != nullptr;
+    for (Component* c : _waiting) count += c != nullptr;
+    return count;
+}
+
+void CallList::Settle() {
+    if (_holes) {
+        size_t w = 0;
+        for (Component* c : _items)
+            if (c) PlaceOf(c, _place) = static_cast<int32_t>(w), _items[w++] = c;
+        _items.resize(w);
+        _holes = false;
+    }
+    for (Component* c : _waiting)
+        if (c) PlaceOf(c, _place) = static_cast<int32_t>(_items.size()), _items.push_back(c);
+    _waiting.clear();
+}
+
+}  // namespace platform
