@@ -2,9 +2,11 @@
 // CallList: one of the world's per-phase lists of components. A pass walks
 // the range the list had when it began: components added meanwhile wait in a
 // side list and join when the pass ends, so the range never moves under the
-// pass and a call needs no check of it; a removed component leaves a hole
-// (null) that is closed when the pass ends. Each component keeps its place
-// in the list in its record (the member given), so both are constant time.
+// pass and a call needs no check of it. A removed component's place is taken
+// by Hole(), a component whose per-frame points do nothing, until the pass
+// ends: calling it costs a pass less than testing every place for a hole.
+// Each component keeps its place in the list in its record (the member
+// given), so adding and removing are constant time.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +20,7 @@ class Component;
 class CallList {
 public:
     using Place = int32_t ComponentRecord::*;
-    explicit CallList(Place place) : _place(place) {}
+    explicit CallList(Place place);
 
     void Add(Component* c);
     void Remove(Component* c);
@@ -27,16 +29,18 @@ public:
     // Places taken, holes counted.
     size_t Size() const { return _items.size() + _waiting.size(); }
 
-    // Calls `each` on every component present when the pass began and not
-    // removed since. A pass begun inside another walks the same range.
+    // Calls `each` on every place present when the pass began: a component
+    // not removed since, or Hole(). A pass begun inside another walks the
+    // same range.
     template <class F>
     void Walk(F&& each) {
         Pass pass{*this};
         Component* const* items = _items.data();
         const size_t n = _items.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = items[i]) each(c);
+        for (size_t i = 0; i < n; ++i) each(items[i]);
     }
+    // Where a removed component was; Update, LateUpdate and FixedUpdate do nothing.
+    static Component* Hole();
 
 private:
     // Ends the outermost pass however it ends: holes close, the waiting join.

@@ -44,6 +44,7 @@ void World::Deactivate(Component& c) {
 
 void World::RunStart() {
     _start.Walk([](Component* c) {
+        if (c == CallList::Hole()) return;
         _start.Remove(c);
         c->_started = true;
         if (c->Phases() & kPhaseStart) Guarded(*c, "Start", [&] { c->Start(); });
@@ -53,7 +54,8 @@ void World::RunStart() {
 
 template <void (Component::*Call)()>
 void World::Run(CallList& list, const char* name) {
-    list.Walk([name](Component* c) {
+    // Inlined into the walk: a call per component to a lambda holding the try cost ~50% of a pass.
+    list.Walk([name](Component* c) __attribute__((always_inline)) {
         try {
             (c->*Call)();
         } catch (const std::exception& e) {
