@@ -252,10 +252,12 @@ TEST_F(LifecycleTest, ListChangesDuringAPassTakeEffectAsStated) {
         Frames(1);  // all started and updated once
         asleep->SetEnabled(false);
         self->step = [&c, self, later, asleep] { c.change(*self, *later, *asleep); };
-        Frames(1);
+        World::RunStart();
+        World::RunUpdate();  // the pass alone: a destroyed component is still there to ask
         EXPECT_EQ(self->updates, c.self) << c.name;
         EXPECT_EQ(later->updates, c.later) << c.name;
         EXPECT_EQ(asleep->updates, c.asleep) << c.name;
+        World::FlushDestroys();
         Frames(1);
         EXPECT_EQ(self->updates, 3) << c.name << ": once a pass";
         if (c.laterNext >= 0) EXPECT_EQ(later->updates, c.laterNext) << c.name;
