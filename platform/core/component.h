@@ -21,6 +21,12 @@ struct Contact;       // defined by platform/physics
 struct ComponentType; // defined by platform/scene/component_registry.h
 struct ComponentClass; // platform/core/component_class.h
 
+namespace component_class_detail {
+// Class records by the number a component keeps (0: not attached yet).
+inline ComponentClass* g_unattached[1] = {nullptr};
+inline ComponentClass** g_classes = g_unattached;
+}  // namespace component_class_detail
+
 enum Phase : uint32_t {
     kPhaseAwake = 1u << 0,
     kPhaseOnEnable = 1u << 1,
@@ -35,8 +41,8 @@ enum Phase : uint32_t {
 };
 
 // The object holds only what a per-frame pass reads (its vtable, its game
-// object and transform, its flags: 32 bytes before its own fields); the rest
-// is in its ComponentRecord.
+// object and transform, its flags and class number: 32 bytes before its own
+// fields); the rest is in its ComponentRecord.
 class Component : public Object {
 public:
     Component();
@@ -58,8 +64,9 @@ public:
     const char* TypeName() const;
     const ComponentType* Type() const;
     uint32_t Phases() const { return Record().phases; }
-    // Its class's record (set when attached), which type lookups use.
-    ComponentClass* Class() const { return Record().klass; }
+    // Its class's record (set when attached), which type lookups use: by a
+    // number in the object, one load fewer than through its ComponentRecord.
+    ComponentClass* Class() const { return component_class_detail::g_classes[_class]; }
 
     // Life-cycle points.
     virtual void Awake() {}
@@ -95,6 +102,7 @@ private:
     bool _started : 1 = false;
     bool _enabledCalled : 1 = false;  // OnEnable ran and OnDisable has not
     bool _removing : 1 = false;       // leaves its object at the end of this frame
+    uint16_t _class = 0;              // its ComponentClass's number, in the same word
     GameObject* _gameObject = nullptr;
     Transform* _transform = nullptr;  // its object's, which stays for the object's life
 };

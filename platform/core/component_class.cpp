@@ -1,6 +1,9 @@
 #include "platform/core/component_class.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace platform {
@@ -18,6 +21,21 @@ Classes& All() {
     return classes;
 }
 
+// Enters a new record in the table components index by their number.
+void Number(ComponentClass& k) {
+    using component_class_detail::g_classes;
+    static size_t capacity = 1;
+    if (k.number >= capacity) {
+        const size_t grown = std::max<size_t>(16, capacity * 2);
+        auto** table = new ComponentClass*[grown]();
+        std::memcpy(table, g_classes, capacity * sizeof(ComponentClass*));
+        if (g_classes != component_class_detail::g_unattached) delete[] g_classes;
+        g_classes = table;
+        capacity = grown;
+    }
+    g_classes[k.number] = &k;
+}
+
 }  // namespace
 
 ComponentClass& ComponentClass::For(const Component& c) {
@@ -27,8 +45,11 @@ ComponentClass& ComponentClass::For(const Component& c) {
     // A second copy of one class's type_info (another shared object) names the same class.
     for (ComponentClass& k : all.records)
         if (*k.type == *info) return *(all.byInfo[info] = &k);
+    if (all.records.size() >= UINT16_MAX) throw std::length_error("too many component classes");
     ComponentClass& k = all.records.emplace_back();
     k.type = info;
+    k.number = static_cast<uint16_t>(all.records.size());
+    Number(k);
     all.byInfo[info] = &k;
     return k;
 }

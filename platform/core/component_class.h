@@ -21,6 +21,7 @@ struct ComponentClass {
     static constexpr int32_t kUnknown = std::numeric_limits<int32_t>::min();
     static constexpr int32_t kNotA = kUnknown + 1;
     const std::type_info* type = nullptr;
+    uint16_t number = 0;  // what its components keep (from 1)
     // Its registered type, once a name was asked for (null for unregistered classes).
     const ComponentType* registered = nullptr;
     // By asked-for type: where that type sits from the Component (bytes), or a mark above.

@@ -1,6 +1,6 @@
 #pragma once
-// What the engine keeps about a component outside the component itself: its
-// class record, the life-cycle points it defines, its places in the world's
+// What the engine keeps about a component outside the component itself: the
+// life-cycle points it defines, its places in the world's
 // per-phase lists and the head of its Routines. None of this is read by a
 // per-frame pass, so it lives in a table by object slot and the component
 // keeps only what every frame touches (see Component), which lets a pass over
@@ -13,10 +13,7 @@
 
 namespace platform {
 
-struct ComponentClass;
-
 struct ComponentRecord {
-    ComponentClass* klass = nullptr;
     uint32_t phases = 0;
     int32_t startIndex = -1, updateIndex = -1, lateIndex = -1, fixedIndex = -1;
     uint32_t routines = 0;  // first of its Routines (the scheduler's list)

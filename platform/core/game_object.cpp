@@ -51,9 +51,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_transform = _transform;
-    ComponentRecord& record = raw->Record();
-    record.phases = phases;
-    if (!record.klass) record.klass = &ComponentClass::For(*raw);
+    raw->Record().phases = phases;
+    if (!raw->_class) raw->_class = ComponentClass::For(*raw).number;
     _components.push_back(std::move(c));
     ForgetCachedComponents();
     Changes::Mark();

@@ -12,39 +12,11 @@
 
 namespace platform {
 
-void World::AddTo(std::vector<Component*>& list, int32_t& index, Component* c) {
-    if (index >= 0) return;
-    index = static_cast<int32_t>(list.size());
-    if (list.size() == list.capacity()) ++_moves;  // a running pass must take the new address
-    list.push_back(c);
-}
-
-void World::RemoveFrom(std::vector<Component*>& list, int32_t& index) {
-    if (index < 0) return;
-    list[index] = nullptr;  // compacted after the pass, so iteration stays valid
-    index = -1;
-    if (&list == &_start) _dirty[0] = true;
-    else if (&list == &_update) _dirty[1] = true;
-    else if (&list == &_late) _dirty[2] = true;
-    else _dirty[3] = true;
-}
-
-void World::Compact(std::vector<Component*>& list, int32_t ComponentRecord::* index) {
-    size_t w = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (Component* c = list[i]) {
-            c->Record().*index = static_cast<int32_t>(w);
-            list[w++] = c;
-        }
-    }
-    list.resize(w);
-}
-
 void World::Register(Component& c) {
-    ComponentRecord& r = c.Record();
-    if (r.phases & kPhaseUpdate) AddTo(_update, r.updateIndex, &c);
-    if (r.phases & kPhaseLateUpdate) AddTo(_late, r.lateIndex, &c);
-    if (r.phases & kPhaseFixedUpdate) AddTo(_fixed, r.fixedIndex, &c);
+    const uint32_t phases = c.Phases();
+    if (phases & kPhaseUpdate) _update.Add(&c);
+    if (phases & kPhaseLateUpdate) _late.Add(&c);
+    if (phases & kPhaseFixedUpdate) _fixed.Add(&c);
 }
 
 void World::Activate(Component& c) {
@@ -58,7 +30,7 @@ void World::Activate(Component& c) {
     c._enabledCalled = true;
     if (c.Phases() & kPhaseOnEnable) Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c._enabledCalled) return;  // disabled from inside OnEnable
-    if (!c._started) AddTo(_start, c.Record().startIndex, &c);
+    if (!c._started) _start.Add(&c);
     else Register(c);
 }
 
@@ -70,56 +42,33 @@ void World::Deactivate(Component& c) {
     if (c.Phases() & kPhaseOnDisable) Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
-size_t World::StartCount() {
-    size_t n = 0;
-    for (Component* c : _start) n += c != nullptr;
-    return n;
-}
-
 void World::RunStart() {
-    const size_t n = _start.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _start[i];
-        if (!c) continue;
-        RemoveFrom(_start, c->Record().startIndex);
+    _start.Walk([](Component* c) {
+        if (c == CallList::Hole()) return;
+        _start.Remove(c);
         c->_started = true;
         if (c->Phases() & kPhaseStart) Guarded(*c, "Start", [&] { c->Start(); });
         if (c->_enabledCalled) Register(*c);
-    }
-    if (_dirty[0]) Compact(_start, &ComponentRecord::startIndex), _dirty[0] = false;
+    });
 }
 
-// One pass over a flat list: components added meanwhile wait for the next
-// pass, removed ones leave a hole that is closed afterwards. The list's
-// address stays in a register unless a call made it move: reloading it after
-// every call lengthens each call's chain of loads by one.
-#define QUELLIX_RUN_LIST(list, dirty, member, call, name)          \
-    {                                                              \
-        const size_t n = list.size();                              \
-        Component* const* slots = list.data();                     \
-        uint32_t moves = _moves;                                   \
-        for (size_t i = 0; i < n; ++i) {                           \
-            if (moves != _moves) [[unlikely]] {                    \
-                slots = list.data();                               \
-                moves = _moves;                                    \
-            }                                                      \
-            Component* c = slots[i];                               \
-            if (!c) continue;                                      \
-            try {                                                  \
-                c->call();                                         \
-            } catch (const std::exception& e) {                    \
-                Log::Exception(e, std::string(name " of ") + c->GetGameObject().HierarchyPath()); \
-            } catch (...) {                                        \
-                Log::Exception(std::string(name " of ") + c->GetGameObject().HierarchyPath() + ": unknown error"); \
-            }                                                      \
-        }                                                          \
-        if (dirty) Compact(list, member), dirty = false;           \
-    }
+template <void (Component::*Call)()>
+void World::Run(CallList& list, const char* name) {
+    // Inlined into the walk: a call per component to a lambda holding the try cost ~50% of a pass.
+    list.Walk([name](Component* c) __attribute__((always_inline)) {
+        try {
+            (c->*Call)();
+        } catch (const std::exception& e) {
+            Log::Exception(e, std::string(name) + " of " + c->GetGameObject().HierarchyPath());
+        } catch (...) {
+            Log::Exception(std::string(name) + " of " + c->GetGameObject().HierarchyPath() + ": unknown error");
+        }
+    });
+}
 
-void World::RunUpdate() { QUELLIX_RUN_LIST(_update, _dirty[1], &ComponentRecord::updateIndex, Update, "Update") }
-void World::RunLateUpdate() { QUELLIX_RUN_LIST(_late, _dirty[2], &ComponentRecord::lateIndex, LateUpdate, "LateUpdate") }
-void World::RunFixedUpdate() { QUELLIX_RUN_LIST(_fixed, _dirty[3], &ComponentRecord::fixedIndex, FixedUpdate, "FixedUpdate") }
-#undef QUELLIX_RUN_LIST
+void World::RunUpdate() { Run<&Component::Update>(_update, "Update"); }
+void World::RunLateUpdate() { Run<&Component::LateUpdate>(_late, "LateUpdate"); }
+void World::RunFixedUpdate() { Run<&Component::FixedUpdate>(_fixed, "FixedUpdate"); }
 
 static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
     for (auto& c : go.Components()) out.push_back(c.get());
@@ -127,11 +76,10 @@ static void MarkDestroying(GameObject& go, std::vector<Component*>& out) {
 }
 
 void World::Forget(Component& c) {
-    ComponentRecord& r = c.Record();
-    RemoveFrom(_start, r.startIndex);
-    RemoveFrom(_update, r.updateIndex);
-    RemoveFrom(_late, r.lateIndex);
-    RemoveFrom(_fixed, r.fixedIndex);
+    _start.Remove(&c);
+    _update.Remove(&c);
+    _late.Remove(&c);
+    _fixed.Remove(&c);
 }
 
 void World::QueueDestroy(GameObject& go) {

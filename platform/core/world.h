@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/call_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -45,23 +46,21 @@ public:
         }
     }
 
-    static size_t UpdateCount() { return _update.size(); }
+    static size_t UpdateCount() { return _update.Size(); }
     // Components waiting for their Start, holes not counted.
-    static size_t StartCount();
+    static size_t StartCount() { return _start.Count(); }
     static bool HasPendingDestroys() { return !_pendingObjects.empty() || !_pendingComponents.empty(); }
     static void ClearDelayedDestroys();
 
 private:
-    static void AddTo(std::vector<Component*>& list, int32_t& index, Component* c);
-    static void RemoveFrom(std::vector<Component*>& list, int32_t& index);
-    static void Compact(std::vector<Component*>& list, int32_t ComponentRecord::* index);
+    template <void (Component::*Call)()>
+    static void Run(CallList& list, const char* name);
     static void Register(Component& c);  // into the lists of the points it defines
     static void FinishDestroy(const std::vector<Ref<GameObject>>& roots);
     static void FinishDestroy(Component& c);
 
-    static inline std::vector<Component*> _start, _update, _late, _fixed;
-    static inline bool _dirty[4] = {false, false, false, false};
-    static inline uint32_t _moves = 0;  // times a list's storage moved
+    static inline CallList _start{&ComponentRecord::startIndex}, _update{&ComponentRecord::updateIndex},
+        _late{&ComponentRecord::lateIndex}, _fixed{&ComponentRecord::fixedIndex};
     // Refs: a scene torn down meanwhile may free what was queued.
     static inline std::vector<Ref<GameObject>> _pendingObjects;
     static inline std::vector<Ref<Component>> _pendingComponents;

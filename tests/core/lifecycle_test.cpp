@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/world.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/field_visitor.h"
 #include "tests/support/engine_fixture.h"
@@ -201,4 +204,87 @@ TEST_F(LifecycleTest, ComponentsReenabledDuringAPassThatGrowTheListWaitForTheNex
     Frames(1);
     for (Waker* w : others) EXPECT_EQ(w->updates, 2);
     EXPECT_EQ(first->updates, 4);
+}
+
+namespace {
+// Runs a step in its Update, once, then only counts.
+struct Actor : Component {
+    std::function<void()> step;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (auto s = std::exchange(step, nullptr)) s();
+    }
+};
+}  // namespace
+
+// Changes made to the update list by a call inside the pass: a component
+// taken out is not called in that pass, one put in waits for the next pass,
+// and one put in and taken out again never runs.
+TEST_F(LifecycleTest, ListChangesDuringAPassTakeEffectAsStated) {
+    struct Case {
+        const char* name;
+        void (*change)(Actor& self, Actor& later, Actor& asleep);
+        int self, later, asleep;  // updates after the pass that made the change
+        int laterNext, asleepNext;  // and after one more (-1: destroyed)
+    };
+    const Case cases[] = {
+        {"destroy a later one", [](Actor&, Actor& later, Actor&) { Destroy(&later); }, 2, 1, 1, -1, 1},
+        {"disable a later one", [](Actor&, Actor& later, Actor&) { later.SetEnabled(false); }, 2, 1, 1, 1, 1},
+        {"wake a sleeping one", [](Actor&, Actor&, Actor& asleep) { asleep.SetEnabled(true); }, 2, 2, 1, 3, 2},
+        {"wake and disable it again",
+         [](Actor&, Actor&, Actor& asleep) {
+             asleep.SetEnabled(true);
+             asleep.SetEnabled(false);
+         },
+         2, 2, 1, 3, 1},
+        {"leave and come back",
+         [](Actor& self, Actor&, Actor&) {
+             self.SetEnabled(false);
+             self.SetEnabled(true);
+         },
+         2, 2, 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Actor* self = GameObject::Create("self")->AddComponent<Actor>();
+        Actor* later = GameObject::Create("later")->AddComponent<Actor>();
+        Actor* asleep = GameObject::Create("asleep")->AddComponent<Actor>();
+        Frames(1);  // all started and updated once
+        asleep->SetEnabled(false);
+        self->step = [&c, self, later, asleep] { c.change(*self, *later, *asleep); };
+        World::RunStart();
+        World::RunUpdate();  // the pass alone: a destroyed component is still there to ask
+        EXPECT_EQ(self->updates, c.self) << c.name;
+        EXPECT_EQ(later->updates, c.later) << c.name;
+        EXPECT_EQ(asleep->updates, c.asleep) << c.name;
+        World::FlushDestroys();
+        Frames(1);
+        EXPECT_EQ(self->updates, 3) << c.name << ": once a pass";
+        if (c.laterNext >= 0) EXPECT_EQ(later->updates, c.laterNext) << c.name;
+        EXPECT_EQ(asleep->updates, c.asleepNext) << c.name;
+        Destroy(&self->GetGameObject());
+        Destroy(&asleep->GetGameObject());
+        if (c.laterNext >= 0) Destroy(&later->GetGameObject());
+        Frames(1);
+    }
+}
+
+// A pass begun from inside a call walks the same range and leaves the list
+// whole for the outer pass.
+TEST_F(LifecycleTest, APassInsideAPassLeavesTheListWhole) {
+    Actor* outer = GameObject::Create("outer")->AddComponent<Actor>();
+    Actor* other = GameObject::Create("other")->AddComponent<Actor>();
+    Actor* gone = GameObject::Create("gone")->AddComponent<Actor>();
+    Frames(1);
+    outer->step = [gone] {
+        Destroy(&gone->GetGameObject());
+        World::RunUpdate();
+    };
+    World::RunUpdate();
+    EXPECT_EQ(outer->updates, 3);  // its own pass and the inner one
+    EXPECT_EQ(other->updates, 3);
+    EXPECT_EQ(gone->updates, 1);
+    World::RunUpdate();
+    EXPECT_EQ(other->updates, 4);
+    EXPECT_EQ(outer->updates, 4);
 }
