@@ -3,6 +3,7 @@
 // rebuild in between) gives the same bits at every step with the shortcuts
 // on as with Bullet doing all the work.
 #include "platform/physics/physics_world.h"
+#include "tests/physics/bit_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ namespace physics_test {
 namespace {
 
 using namespace platform;
-
-uint64_t Mix(uint64_t h, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return (h ^ bits) * 1099511628211ull;
-}
-
-uint64_t Mix(uint64_t h, glm::vec3 v) { return Mix(Mix(Mix(h, v.x), v.y), v.z); }
 
 struct Scene {
     std::vector<BodyId> bodies;

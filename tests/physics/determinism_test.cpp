@@ -2,6 +2,7 @@
 // worlds, in a world that held and lost other content first, and in another
 // process.
 #include "platform/physics/physics_world.h"
+#include "tests/physics/bit_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ namespace physics_test {
 namespace {
 
 using namespace platform;
-
-uint64_t Mix(uint64_t h, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return (h ^ bits) * 1099511628211ull;
-}
-
-uint64_t Mix(uint64_t h, glm::vec3 v) { return Mix(Mix(Mix(h, v.x), v.y), v.z); }
 
 // A tumbling pile: boxes, a compound, balls thrown into it. Returns its bodies.
 std::vector<BodyId> LoadPile(PhysicsWorld& world, float shift = 0.0f) {
