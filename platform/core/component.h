@@ -49,7 +49,9 @@ public:
     ~Component() override;
     Component(const Component&) = delete;  // copies go through Instantiate
     Component& operator=(const Component&) = delete;
-    // Components of one class are kept together in memory (see ComponentPool).
+    // Components of one class are kept together in memory (see ComponentPool),
+    // 8-byte aligned; AddComponent and the registry refuse a type that needs more.
+    static constexpr std::size_t kAlignment = 8;
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 

@@ -43,6 +43,7 @@ public:
 
     template <class T>
     T* AddComponent() {
+        static_assert(alignof(T) <= Component::kAlignment, "the component pool cannot align this type");
         auto c = std::make_unique<T>();
         T* raw = c.get();
         Attach(std::move(c), PhaseMaskOf<T>());

@@ -61,6 +61,7 @@ public:
     template <class T>
     static Builder<T> Register(const std::string& name) {
         ComponentType& type = Claim(name, typeid(T));
+        static_assert(alignof(T) <= Component::kAlignment, "the component pool cannot align this type");
         type.phases = PhaseMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             type.create = [] { return std::unique_ptr<Component>(new T()); };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/game_object.h"
 #include "toolkit/core/events/event_handler.h"
 #include "toolkit/core/pool/object_pool.h"
 #include "toolkit/core/pool/poolable_object.h"
@@ -46,5 +47,9 @@ void Cases() {
     pool.Allocate(items);
 #elif defined(CASE_DISCARDED_CONNECTION)
     EventHandler::Connect("score", EventHandler::Callback::From([](EventMessage*) {}));
+#elif defined(CASE_OVERALIGNED_COMPONENT)
+    struct alignas(16) Wide : platform::Component {};
+    platform::GameObject* object = nullptr;
+    (void)object->AddComponent<Wide>();
 #endif
 }
